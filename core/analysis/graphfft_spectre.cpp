@@ -163,11 +163,13 @@ int FinAutomatique(const TcourbeFFT& courbe)
     const int dernier = courbe.nbre - 1;
     if (courbe.ligne || !courbe.Y)
         return dernier;
+    // From the end back: a sampled signal of a few levels (a square wave of a whole number of
+    // samples per period) has lines of exactly 0 between its harmonics, which must not end it.
     const TVecteur& y = *courbe.Y;
-    for (int k = 1; k <= dernier && static_cast<std::size_t>(k) < y.size(); ++k)
-        if (y[static_cast<std::size_t>(k)] == 0)
-            return k - 1;
-    return dernier;
+    for (int k = std::min(dernier, static_cast<int>(y.size()) - 1); k >= 1; --k)
+        if (y[static_cast<std::size_t>(k)] != 0)
+            return k;
+    return 0;
 }
 
 QString TexteContinu(Tgrandeur& g, double A0, double Amax)
@@ -567,11 +569,15 @@ void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, 
         static_cast<int>(page->FFTampl[kq].size()) < N / 2)
         return;
 
-    // N/2 + 1 values each, the last ones 0 past what is copied.
-    const auto moitie = static_cast<std::size_t>(N / 2 + 1);
+    // The lines below half the sampling rate: N/2 of an even length (the line at half the rate
+    // is left out), (N + 1)/2 of an odd one, whose last line lies below half the rate and is a
+    // line of the record like the others. One more value each, 0 past what is copied.
+    const int raies = (N + 1) / 2;
+    const auto moitie = static_cast<std::size_t>(raies + 1);
     auto A = Reprend(moitie);
     A->reserve(moitie);
-    A->assign(page->FFTampl[kq].begin(), page->FFTampl[kq].begin() + N / 2);
+    A->assign(page->FFTampl[kq].begin(),
+              page->FFTampl[kq].begin() + std::min<std::ptrdiff_t>(raies, std::ssize(page->FFTampl[kq])));
     A->resize(moitie, 0.0);
     const TVecteur& frequences = tabGrandeurs[cFrequence]->valeurPropre;
     auto F = Reprend(moitie);
@@ -579,14 +585,14 @@ void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, 
     F->assign(frequences.begin(),
               frequences.begin() + static_cast<std::ptrdiff_t>(std::min(frequences.size(), moitie)));
     F->resize(moitie, 0.0);
-    const double Amax = AmplitudePicPrincipal(N / 2, *A);
+    const double Amax = AmplitudePicPrincipal(raies, *A);
 
     Tgrandeur& g = *tabGrandeurs[q];
     if (c == 0 && courante)
         texteContinu = TexteContinu(g, (*A)[0], Amax);
 
     const bool enveloppe = enveloppeSpectre && N < enveloppeSansSpectreFin;
-    int n = N / 2;
+    int n = raies;
     AjouteCourbeSpectre(q, p, A, F, Amax, n, couleur, Am);
     AjouteCourbesTemps(q, *page, p, couleur, Am);
     if (enveloppe)
@@ -721,7 +727,8 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
     // Over whole periods with the natural window the harmonics fall on bins: every bin above
     // the threshold counts.
     const bool chaqueRaie = analyseSurPeriode && typeFenetreFFT == 0;
-    for (int k = debut + 1; k <= n - 2; ++k) {
+    // The last line in use is compared with the value after it (0 past the last line).
+    for (int k = debut + 1; k <= n - 1; ++k) {
         const double a = A[static_cast<std::size_t>(k)];
         if (a > seuil && (chaqueRaie ||
                           (a > A[static_cast<std::size_t>(k - 1)] && a > A[static_cast<std::size_t>(k + 1)])))

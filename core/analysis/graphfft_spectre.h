@@ -102,8 +102,8 @@ TdisponibiliteSon DisponibiliteSon(const Tpage& page);
 // a name that cannot clash with the first variable ("t" when that is "f", "σ" for "λ").
 void NommeFrequence();
 
-// The last point of an automatically scaled curve: before the first zero amplitude after the
-// first point; a line is drawn to its last point.
+// The last point of an automatically scaled curve: its last amplitude that is not zero (the
+// closing zero and any zero lines before it are left out); a line is drawn to its last point.
 int FinAutomatique(const TcourbeFFT& courbe);
 
 // The DC read-out of quantity g: "DC " with its name, value and unit when the DC amplitude A0

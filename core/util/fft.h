@@ -130,11 +130,11 @@ void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N);
 // Spectra
 
 // The length N and the duration of the transform CalculSpectreFFT makes of the n rows
-// debut..fin of `temps` for `calcul` with `reglages`, before any peak correction: with zero
-// padding (a correlation's always) N the power of two at least n (twice that for a correlation)
-// and N × the mean step of the rows debut..fin−1; without, N = n and the rows' own period, n ×
-// their mean step (over debut..fin−1 when the rows are evenly spaced or n is a power of two).
-// 0 when the interval holds fewer than 3 rows.
+// debut..fin of `temps` for `calcul` with `reglages`: with zero padding (a correlation's always)
+// N the power of two at least n (twice that for a correlation) and N × the mean step of the rows
+// debut..fin−1; without, N = n and the rows' own period, n × their mean step (over debut..fin−1
+// when the rows are evenly spaced or n is a power of two). 0 when the interval holds fewer than 3
+// rows.
 double PeriodeSpectreFFT(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
                          const TreglagesFFT& reglages, int& N);
 // Spectrum of rows debut..fin of `signal` against `temps` with the settings `reglages`. Gives

@@ -48,8 +48,11 @@ double interpolePeriodique(const TVecteur& v, int N, double dt, double e)
 }
 
 // Correction of the leakage of the rectangular window: each peak between two bins becomes one line
-// of its true height at its interpolated frequency; the residue of its lobe stays around it.
-void corrigePics(int N, double& Periode, TVecteur& frequence, TVecteur& reel, TVecteur& imag, TVecteur& ampl)
+// of its true height at its interpolated frequency; the residue of its lobe stays around it. The
+// period stays the duration of the rows transformed: the frequency resolution shown, the duration
+// of the analysed interval read back from it, the fine spectrum and the inverse transform all
+// take it as that duration.
+void corrigePics(int N, TVecteur& frequence, TVecteur& reel, TVecteur& imag, TVecteur& ampl)
 {
     const int L = N / 2 - 2;
     if (L < 3)
@@ -59,14 +62,6 @@ void corrigePics(int N, double& Periode, TVecteur& frequence, TVecteur& reel, TV
     while (i < L && !(ampl[i] > ampl[i - 1]))
         ++i;
     const double seuil = *std::max_element(ampl.begin() + i, ampl.begin() + L + 1) / 50;
-    int kmax = i;
-    double hmax = 0;
-    auto retient = [&](int m) {
-        if (ampl[m] > hmax) {
-            kmax = m;
-            hmax = ampl[m];
-        }
-    };
     int k = i;
     for (;;) {
         while (k < L && !(ampl[k] > ampl[k + 1] && ampl[k] > seuil))
@@ -102,17 +97,13 @@ void corrigePics(int N, double& Periode, TVecteur& frequence, TVecteur& reel, TV
             imag[m] -= E * sinc(h) * std::sin(h + g);
             ampl[m] = std::sqrt(reel[m] * reel[m] + imag[m] * imag[m]);
             frequence[m] = (p + m - k) * df;
-            retient(m);
         }
         ampl[k] = E;
         reel[k] = E * std::cos(g);
         imag[k] = E * std::sin(g);
         frequence[k] = p * df;
-        retient(k);
         k = r;
     }
-    if (frequence[kmax] != 0)
-        Periode = kmax / frequence[kmax];
 }
 
 // Amplitude at index i, 0 past either end of the spectrum.
@@ -278,7 +269,7 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
         ampl[k] = std::sqrt(reel[k] * reel[k] + imag[k] * imag[k]);
     }
     if (reglages.fenetre == 4)
-        corrigePics(N, Periode, frequence, reel, imag, ampl);
+        corrigePics(N, frequence, reel, imag, ampl);
 }
 
 namespace {

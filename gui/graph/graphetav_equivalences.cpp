@@ -140,6 +140,7 @@ bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTa
         return false;
     }
     const bool monte = v.x(std::min(i + 2, n - 1)) > v.x(std::max(i - 2, 0));
+    bool arriere = false;
     int j = i + 1;
     while (j < n && !(std::abs(v.d(j)) > s)) {
         ++j;
@@ -164,15 +165,29 @@ bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTa
             return false;
         }
         std::swap(i, j);
+        arriere = true;
     }
 
+    // The point of the far side where the derivative equals the slope, on the segment from the
+    // row the scan stopped at to its neighbour towards the jump; the clicked row is the other
+    // point. (Taken at the stopping row itself, the far point of a search run backward had a
+    // lower slope than the tangent's and moved the marker by up to half a row.)
+    const auto surSegment = [&v, penteTg](int a, int b, double& x, double& y) {
+        const double dd = v.d(b) - v.d(a);
+        x = dd != 0 ? v.x(b) + (penteTg - v.d(b)) * (v.x(b) - v.x(a)) / dd : v.x(b);
+        const double dx = v.x(b) - v.x(a);
+        y = dx != 0 ? v.y(b) + (x - v.x(b)) * (v.y(b) - v.y(a)) / dx : v.y(b);
+    };
     resultat.i1 = i;
-    resultat.x1 = v.x(i);
-    resultat.y1 = v.y(i);
-    const double dd = v.d(j) - v.d(j - 1);
-    resultat.x2 = dd != 0 ? v.x(j) + (penteTg - v.d(j)) * (v.x(j) - v.x(j - 1)) / dd : v.x(j);
-    const double dx = v.x(j) - v.x(j - 1);
-    resultat.y2 = dx != 0 ? v.y(j) + (resultat.x2 - v.x(j)) * (v.y(j) - v.y(j - 1)) / dx : v.y(j);
+    if (arriere) {
+        surSegment(i + 1, i, resultat.x1, resultat.y1);
+        resultat.x2 = v.x(j);
+        resultat.y2 = v.y(j);
+    } else {
+        resultat.x1 = v.x(i);
+        resultat.y1 = v.y(i);
+        surSegment(j - 1, j, resultat.x2, resultat.y2);
+    }
     double ve0 = 0;
     double phe0 = 0;
     PointStoechiometrique(resultat.x1, resultat.y1, resultat.x2, resultat.y2, ve0, phe0);

@@ -262,7 +262,8 @@ TEST_F(Spectres, NaturelCorrigeRamenePicEntreDeuxRaies)
     EXPECT_NEAR(freq[40], 40.3 / 1.024, 0.01);
     EXPECT_LT(ampl[41], 0.05);
     EXPECT_LT(ampl[39], 0.05);
-    EXPECT_NEAR(40 / periode, freq[40], 1e-12);
+    // The period stays the duration of the rows transformed.
+    EXPECT_NEAR(periode, 1.024, 1e-12);
 }
 
 // The fine spectrum of the zero-padded page signal keeps the page's amplitude correction, and is

@@ -4,6 +4,7 @@
 
 #include "../shell/cadre_test.h"
 
+#include "graph/courbe.h"
 #include "graph/graphetav.h"
 #include "model/compile_page.h"
 #include "platform/controles.h"
@@ -62,6 +63,62 @@ TEST_F(FenetreFourier, FirstPaintShowsTheSpectrumOfTheSecondVariable)
     EXPECT_EQ(table->item(0, 1)->text(), "y");
     EXPECT_EQ(table->item(2, 0)->text(), "DC");
     EXPECT_NEAR(table->item(3, 0)->text().replace(',', '.').toDouble(), 0.44, 0.002);
+}
+
+// A line on the last line below half the sampling rate is drawn and listed with its amplitude:
+// with an odd count of rows that line lies below half the rate, with an even one it is followed
+// by the line at half the rate, which is left out. Exact lines of 1.5 V at 50 Hz and 0.8 V there.
+TEST_F(FenetreFourier, TheLastLineBelowHalfTheRateIsDrawnAndListed)
+{
+    constexpr double pi = std::numbers::pi;
+    const struct {
+        int n;
+        double fe, derniere;
+    } cas[] = {{999, 999, 499}, {1000, 1000, 499}, {97, 97, 48}};
+    fenetre->findChild<QAction*>("TableauBtn")->trigger();
+    auto* table = Enfant<QTableWidget>("ValeursGrid");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.n);
+        Remplit(c.n, c.fe, [&](double t) {
+            return 1.5 * std::sin(2 * pi * 10 * t) + 0.8 * std::cos(2 * pi * c.derniere * t);
+        });
+        fenetre->GrapheFrequence->modif = {gmXY};
+        AttendReconstruction();
+        const TCourbe& courbe = *fenetre->GrapheFrequence->courbes[0];
+        const auto k = static_cast<std::size_t>(c.derniere * c.n / c.fe + 0.5);
+        ASSERT_GT(courbe.valX->size(), k);
+        EXPECT_DOUBLE_EQ((*courbe.valX)[k], c.derniere);
+        EXPECT_NEAR((*courbe.valY)[k], 0.8, 1e-9);
+        EXPECT_GE(courbe.finC, static_cast<int>(k));
+        // Rows 3 and 4 of the table: the lines in increasing frequency.
+        ASSERT_GE(table->rowCount(), 5);
+        EXPECT_NEAR(table->item(3, 0)->text().replace(u',', u'.').toDouble(), 10, 1e-9);
+        EXPECT_NEAR(table->item(3, 1)->text().replace(u',', u'.').toDouble(), 1.5, 1e-9);
+        ASSERT_NE(table->item(4, 0), nullptr);
+        EXPECT_NEAR(table->item(4, 0)->text().replace(u',', u'.').toDouble(), c.derniere, 1e-9);
+        EXPECT_NEAR(table->item(4, 1)->text().replace(u',', u'.').toDouble(), 0.8, 1e-9);
+    }
+}
+
+// A square wave of 8 samples per period has lines at 128 and 384 Hz only (amplitudes
+// (2/8)·|1 + e^(-iπk/4) + e^(-iπk/2) + e^(-3iπk/4)|: 0.6533 and 0.2706), exactly 0 between them.
+// The automatic scale keeps both drawn.
+TEST_F(FenetreFourier, TheAutomaticScaleDrawsTheLinesBeyondExactZeros)
+{
+    Remplit(1024, 1024, [](double t) { return std::fmod(std::round(t * 1024), 8) < 4 ? 1.0 : 0.0; });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    fenetre->findChild<QAction*>("ZoomAutoBtn")->trigger();
+    const TCourbe& courbe = *fenetre->GrapheFrequence->courbes[0];
+    ASSERT_GT(courbe.valY->size(), 384u);
+    EXPECT_EQ((*courbe.valY)[200], 0.0);
+    EXPECT_NEAR((*courbe.valY)[128], 0.653281482438188, 1e-12);
+    EXPECT_NEAR((*courbe.valY)[384], 0.270598050073099, 1e-12);
+    EXPECT_EQ(courbe.DebutC, 1);
+    EXPECT_GE(courbe.finC, 384);
+    EXPECT_LT(courbe.finC, static_cast<int>(courbe.valY->size()) - 1); // the closing zero
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    EXPECT_GE(fenetre->GrapheFrequence->monde[mondeX].maxi, 384);
 }
 
 TEST_F(FenetreFourier, NotificationsOnlyMarkTheRebuild)

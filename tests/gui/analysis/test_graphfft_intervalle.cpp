@@ -12,6 +12,7 @@
 #include "graph/monde.h"
 #include "graph/sortiegraphe.h"
 #include "model/compile_grandeur.h"
+#include "platform/controles.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -161,6 +164,39 @@ TEST_F(IntervalleFourier, TypedDurationSpinsPeriodAndTout)
 // leads the harmonics table after the DC; the third harmonic follows. The signal's period is 20.48
 // rows: the heights are those of the 20 rows themselves, numpy's rfft·2/20 of them (0.2932 DC,
 // 2.0129 and 0.5373), not quite the sines' 2 and 0.5.
+// With the corrected natural window a line between two bins is moved to its frequency, and the
+// interval stays what it is: 1000 rows 1 ms apart last 1 s and are 1 Hz apart in frequency,
+// and leaving the duration's edit takes no row away.
+TEST_F(IntervalleFourier, TheCorrectedNaturalWindowKeepsTheDurationOfTheInterval)
+{
+    typeFenetreFFT = 4;
+    dureeAnalyseFixee = true;
+    Remplit(1000, 1000, [](double t) { return 1.3 * std::sin(2 * std::numbers::pi * 50.3 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    MontreTemps();
+    fenetre->FormPaint();
+    BoiteFrequence()->repaint();
+    EXPECT_NEAR(Page().PeriodeFFT, 1, 1e-12);
+    EXPECT_EQ(plateforme::Panneau(Enfant<QStatusBar>("ValeurCouranteH"), 1)->text().trimmed(),
+              QStringLiteral("Δ") + tabGrandeurs[cFrequence]->formatNomEtUnite(1, false).trimmed());
+    auto* edit = Enfant<QLineEdit>("PeriodeFFTEdit");
+    EXPECT_EQ(edit->text(), tabGrandeurs[0]->formatValeurEtUnite(1));
+    // The line itself is corrected: 1.3 V at 50.3 Hz.
+    const TlistePic& pics = fenetre->listePic[1];
+    ASSERT_GE(pics.nbre(), 1);
+    EXPECT_NEAR(pics.picsF[0], 50.3, 1e-3);
+    EXPECT_NEAR(pics.picsH[0], 1.3, 1e-3);
+    for (int i = 0; i < 2; ++i) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        AttendReconstruction();
+        EXPECT_EQ(Page().debutFFT, 0);
+        EXPECT_EQ(Page().finFFT, 999);
+    }
+    typeFenetreFFT = 0;
+    dureeAnalyseFixee = false;
+}
+
 TEST_F(IntervalleFourier, PeriodKeepsTheFundamentalInTheHarmonicsTable)
 {
     Remplit(1024, 1024, [](double t) {

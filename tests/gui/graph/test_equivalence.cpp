@@ -31,7 +31,14 @@ TEST_F(Marques, FindsTheFarSideOfTheJumpFromEitherSide)
         EXPECT_GT(iApres, 20);
         EXPECT_EQ(depart == 16 ? r.i1 : iApres, depart);
         EXPECT_DOUBLE_EQ(penteTg, derivee(ph)[static_cast<std::size_t>(depart)]);
-        EXPECT_DOUBLE_EQ(r.x1, vt[static_cast<std::size_t>(r.i1)]);
+        // The clicked row is one point; the other is where the derivative equals its slope.
+        if (depart == 16) {
+            EXPECT_DOUBLE_EQ(r.x1, vt[static_cast<std::size_t>(r.i1)]);
+        } else {
+            EXPECT_DOUBLE_EQ(r.x2, vt[static_cast<std::size_t>(iApres)]);
+            EXPECT_GE(r.x1, vt[static_cast<std::size_t>(r.i1)]);
+            EXPECT_LE(r.x1, vt[static_cast<std::size_t>(r.i1 + 1)]);
+        }
         EXPECT_NEAR(r.ve, 10, 0.25);
     }
     // On the flat part after the jump there is nothing further, and nothing before either.
@@ -39,6 +46,46 @@ TEST_F(Marques, FindsTheFarSideOfTheJumpFromEitherSide)
     double penteTg = 0;
     TconstructionTangentes r;
     EXPECT_FALSE(g.ChercheVpH(40, iApres, penteTg, r));
+}
+
+// The pH of 10 mL of a weak acid (Ka = 1.8e-5) at 0.1 mol/L titrated by a strong base at
+// 0.1 mol/L, from the charge balance h + Na+ = Ke/h + A- solved by bisection on log h: the
+// equivalence stands at 10 mL, the curve is steep but not symmetric about it.
+double PhAcideFaible(double vb)
+{
+    const double ca = 0.1, va = 10, cb = 0.1, ka = 1.8e-5, ke = 1e-14;
+    double bas = -14;
+    double haut = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double m = (bas + haut) / 2;
+        const double h = std::pow(10.0, m);
+        const double f = h + cb * vb / (va + vb) - ke / h - ca * va / (va + vb) * ka / (ka + h);
+        (f > 0 ? haut : bas) = m;
+    }
+    return -(bas + haut) / 2;
+}
+
+// A click on either side of the jump gives the same equivalence to within the rows' step: the
+// point found across the jump is where the derivative equals the clicked row's, whichever way
+// the search ran, and so are the read-outs of the new marker.
+TEST_F(Marques, EitherSideOfAnAsymmetricJumpGivesTheSameEquivalence)
+{
+    for (int i = 0; i <= 40; ++i) {
+        vt.push_back(i * 0.5);
+        pht.push_back(PhAcideFaible(i * 0.5));
+    }
+    marque(vt, pht, v, ph, 0, 20, 0, 14);
+    // Rows of 8 to 9.5 mL before the jump, of 10.5 to 12 mL after it.
+    for (int depart : {16, 17, 18, 19, 21, 22, 23, 24}) {
+        SCOPED_TRACE(depart);
+        marques().Clear();
+        g.AjouteEquivalence(depart, true);
+        ASSERT_EQ(marques().Count(), 1);
+        const Tequivalence& e = *marques()[0];
+        EXPECT_NEAR(e.ve, 10, 0.03);
+        EXPECT_NEAR(e.phe, 8.7, 0.15);
+        EXPECT_EQ(g.StatusSegment[2][0], v->formatNomEtUnite(e.ve, false));
+    }
 }
 
 TEST_F(Marques, ASecondMarkerAtTheSameRowTogglesTheFirstOff)
