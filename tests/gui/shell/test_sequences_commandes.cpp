@@ -1541,12 +1541,18 @@ protected:
             return true;
         };
         const bool nomChange = QLatin1String(champ) == QLatin1String("NomEdit");
+        const QByteArray ecrits = Releve().ecrits;
         if (!proprietes(nom, [&](QLineEdit* e) {
                 avant = e->text();
                 return avant == autre ? QString() : autre;
             }))
             return;
-        proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; });
+        if (proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; })) {
+            // Set back as it was: the document is what it was, its fits with it.
+            const QByteArray apres = Releve().ecrits;
+            EXPECT_TRUE(apres == ecrits) << "changed and set back, what Save writes differs:\n"
+                                         << Differences(ecrits, apres).toStdString();
+        }
     }
     // The crosshair with the gaps read, Save position, every reading ticked under the names the
     // dialog offers, OK; or a name refused first, then Cancel.
@@ -2121,6 +2127,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "nameback"},
     {Tdocument::ajuste, "unitback"},
     {Tdocument::animation, "unitback"},
+    {Tdocument::ajuste, "nameback"},
+    {Tdocument::ajuste, "unitback saveastyped"},
+    {Tdocument::ajuste, "nameback saveastyped"},
+    {Tdocument::ajuste, "saveastyped unitback"},
+    {Tdocument::page2, "next unitback"},
+    {Tdocument::independantes, "next nameback"},
     // The crosshair's readings saved under the names offered, gaps included; a name refused then
     // Cancel makes nothing.
     {Tdocument::ajuste, "saveposition"},
