@@ -547,6 +547,15 @@ void RemetAjustements(const TajustementsProprietes& a, bool brut)
     }
 }
 
+// Fits written in avant that maintenant no longer writes.
+bool AjustementsPerdus(const TajustementsProprietes& avant, const TajustementsProprietes& maintenant)
+{
+    bool perdus = avant.glbEcrit && !maintenant.glbEcrit;
+    for (std::size_t p = 0; p < avant.pages.size(); ++p)
+        perdus = perdus || (avant.pages[p].ecrit && (p >= maintenant.pages.size() || !maintenant.pages[p].ecrit));
+    return perdus;
+}
+
 // The document before a property was first changed, and its fits: a change set back finds it
 // again, fits included.
 struct TavantProprietes {
@@ -587,12 +596,13 @@ void ProprietesVariab(TFValeurs& f, int colonne)
     if (index == grandeurInconnue)
         return;
     bool modification = false;
-    // The document as it stands before the change, unless a change not set back yet already
-    // holds it.
+    // The document as it stands before the change, unless an earlier change dropped fits the
+    // document held then: that document is the one a change set back finds again.
     std::optional<TavantProprietes> avant;
-    if (!avantProprietes)
+    TajustementsProprietes ajustements = AjustementsProprietes();
+    if (!avantProprietes || !AjustementsPerdus(avantProprietes->ajustements, ajustements))
         if (const std::optional<TempreinteDocument> empreinte = EmpreinteDocument())
-            avant = TavantProprietes{*empreinte, AjustementsProprietes()};
+            avant = TavantProprietes{*empreinte, std::move(ajustements)};
     if (!ModifieGrandeur(&f, index, nullptr, &modification))
         return;
     if (modification && avant)
