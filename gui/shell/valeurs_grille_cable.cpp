@@ -561,7 +561,17 @@ bool AjustementsPerdus(const TajustementsProprietes& avant, const TajustementsPr
 struct TavantProprietes {
     TempreinteDocument empreinte;
     TajustementsProprietes ajustements;
+    // The pages it was taken on: another document's are not this one's.
+    std::vector<const Tpage*> pages;
 };
+
+std::vector<const Tpage*> PagesDuDocument()
+{
+    std::vector<const Tpage*> pages;
+    for (int p = 1; p <= NbrePages; ++p)
+        pages.push_back(tabPages[p].get());
+    return pages;
+}
 std::optional<TavantProprietes> avantProprietes;
 
 // The fits the compilation of a property change dropped come back when the document is again
@@ -569,7 +579,7 @@ std::optional<TavantProprietes> avantProprietes;
 // they were fitted on. They come back as a read gives them, shown from what they stored.
 void RetrouveAjustements()
 {
-    if (!avantProprietes)
+    if (!avantProprietes || avantProprietes->pages != PagesDuDocument())
         return;
     const TajustementsProprietes maintenant = AjustementsProprietes();
     RemetAjustements(avantProprietes->ajustements, false);
@@ -600,9 +610,10 @@ void ProprietesVariab(TFValeurs& f, int colonne)
     // document held then: that document is the one a change set back finds again.
     std::optional<TavantProprietes> avant;
     TajustementsProprietes ajustements = AjustementsProprietes();
-    if (!avantProprietes || !AjustementsPerdus(avantProprietes->ajustements, ajustements))
+    if (!avantProprietes || avantProprietes->pages != PagesDuDocument() ||
+        !AjustementsPerdus(avantProprietes->ajustements, ajustements))
         if (const std::optional<TempreinteDocument> empreinte = EmpreinteDocument())
-            avant = TavantProprietes{*empreinte, std::move(ajustements)};
+            avant = TavantProprietes{*empreinte, std::move(ajustements), PagesDuDocument()};
     if (!ModifieGrandeur(&f, index, nullptr, &modification))
         return;
     if (modification && avant)

@@ -1631,13 +1631,16 @@ protected:
             return true;
         };
         const bool nomChange = QLatin1String(champ) == QLatin1String("NomEdit");
-        const QByteArray ecrits = Releve().ecrits;
+        // Expressions typed and not applied yet are applied by the change: a change of their own.
+        const Etat etat = Releve();
+        const QByteArray ecrits = etat.ecrits;
         if (!proprietes(nom, [&](QLineEdit* e) {
                 avant = e->text();
                 return avant == autre ? QString() : autre;
             }))
             return;
-        if (proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; })) {
+        if (proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; }) &&
+            !etat.enAttente && !etat.ligne) {
             // Set back as it was: the document is what it was, its fits with it.
             const QByteArray apres = Releve().ecrits;
             EXPECT_TRUE(apres == ecrits) << "changed and set back, what Save writes differs:\n"
@@ -2221,6 +2224,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "unitback saveastyped"},
     {Tdocument::ajuste, "nameback saveastyped"},
     {Tdocument::ajuste, "saveastyped unitback"},
+    // The readings saved as t0, then t's unit changed and set back: t0 follows t both ways.
+    {Tdocument::page2, "saveposition unitback"},
+    {Tdocument::animation, "saveposition unitback"},
     {Tdocument::ajuste, "parampages saveastyped"},
     {Tdocument::ajuste, "parampages save saveastyped"},
     // A value typed or pasted is in its column, and a paste takes no row away.
