@@ -134,6 +134,11 @@ public:
             if (const Tpage* page = tabPages[j].get(); page && !page->FNomFichierBitMap.isEmpty())
                 AjouteNoeudTexte(xml_, QStringLiteral("Bitmap"), NomSansDossier(page->FNomFichierBitMap),
                                  Page(j));
+        // A page the parameter graph leaves out of its fit, as the native document keeps it;
+        // the pages taken into account, the usual case, write nothing.
+        for (int j = 1; j <= NbrePages; ++j)
+            if (const Tpage* page = tabPages[j].get(); page && !page->Active)
+                AjouteNoeudTexte(xml_, QStringLiteral("PageActive"), QStringLiteral("0"), Page(j));
     }
 
     void Parametres()

@@ -75,6 +75,7 @@ public:
             {u"ValIncert95", &TlectureXML::ValIncert95},
             {u"Commentaire", &TlectureXML::Commentaire},
             {u"Bitmap", &TlectureXML::Bitmap},
+            {u"PageActive", &TlectureXML::PageActive},
             {u"DEBUT", &TlectureXML::Debut},
             {u"FIN", &TlectureXML::Fin},
         };
@@ -250,6 +251,16 @@ private:
             return;
         }
         page->setNomFichierBitMap(Texte());
+    }
+
+    void PageActive(int)
+    {
+        Tpage* page = PageNommee();
+        if (!page) {
+            xml_.skipCurrentElement();
+            return;
+        }
+        page->Active = Texte().trimmed() != QLatin1String("0");
     }
 
     // A value of the current quantity on the page the element names.

@@ -98,11 +98,17 @@ bool AppliqueUnite(Tgrandeur& g, int index, const QString& texte, bool& modifica
     if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), aideUniteInconnue))
         return false;
     modification = true;
+    const QString ancienne = g.nomUnite();
     g.AffecteNomUnite(texte);
+    // An initial value "x0" that had the unit of x keeps following it, back as well.
+    const auto initiale = [&g, &ancienne](const Tgrandeur& autre) {
+        return autre.fonct && autre.fonct->genreC == g_experimentale && autre.nom == g.nom + u'0' &&
+               autre.nomUnite() == ancienne;
+    };
     if (index != cFrequence)
         for (int i = 0; i < NbreGrandeurs; ++i) {
             Tgrandeur* autre = tabGrandeurs[i];
-            if (autre && (autre->nomUnite().isEmpty() || !autre->UniteDonnee))
+            if (autre && (autre->nomUnite().isEmpty() || !autre->UniteDonnee || initiale(*autre)))
                 autre->SetUnite();
         }
     EnvoieMessageMaj(index <= NbreMaxGrandeurs ? MajUnite : MajUniteParam);

@@ -92,6 +92,62 @@ bool FinitParIndiceInitial(const QString& nom)
                               nom.endsWith(QLatin1String("[2]")));
 }
 
+// The experimental constants the differential equations of the expressions start from, as
+// they were last compiled, by name. An equation's tree names them; one the user deleted since is
+// no longer among the quantities and is passed over.
+QStringList ValeursInitialesDesEquations()
+{
+    QStringList noms;
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+        const Tfonction* f = tabGrandeurs[k]->fonct.get();
+        const Telement* racine = f != nullptr ? f->calcul.get() : nullptr;
+        if (racine == nullptr || racine->TypeElement != FonctionGlb ||
+            (racine->CodeFglb != EquaDiff1 && racine->CodeFglb != EquaDiff2))
+            continue;
+        for (const Tgrandeur* initiale : {racine->varx, racine->vary})
+            for (int j = 0; j < NbreGrandeurs && initiale != nullptr; ++j)
+                if (tabGrandeurs[j] == initiale && initiale->genreG == Constante &&
+                    initiale->fonct->genreC == g_experimentale && !noms.contains(initiale->nom))
+                    noms << initiale->nom;
+    }
+    return noms;
+}
+
+// The initial values an equation made that no equation starts from any more and nothing reads:
+// they go with their equation, their values with them. True when one went.
+bool RetireValeursInitialesDelaissees(const QStringList& avant)
+{
+    const QStringList apres = ValeursInitialesDesEquations();
+    bool retiree = false;
+    for (const QString& nom : avant) {
+        if (apres.contains(nom))
+            continue;
+        const TcodeGrandeur k = IndexNom(nom);
+        if (k == grandeurInconnue || k >= NbreGrandeurs)
+            continue;
+        const Tgrandeur& g = *tabGrandeurs[k];
+        if (g.genreG != Constante || g.fonct->genreC != g_experimentale)
+            continue;
+        bool lue = false;
+        for (int j = 0; j < NbreGrandeurs && !lue; ++j)
+            lue = j != k && tabGrandeurs[j]->fonct && tabGrandeurs[j]->fonct->depend.test(static_cast<std::size_t>(k));
+        if (lue)
+            continue;
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                tabPages[p]->SupprimeGrandeurP(k, nullptr);
+        // Kept aside as a compilation keeps the quantities it removes: nothing may still point at
+        // it until the expressions are compiled again.
+        grandeursRetirees[posRetiree] = tabGrandeurs.retire(k);
+        posRetiree = (posRetiree + 1) % tailleRingRetirees;
+        tabGrandeurs.decale(k, NbreGrandeurs - 1);
+        --NbreGrandeurs;
+        MajListesGrandeurs();
+        retiree = true;
+    }
+    return retiree;
+}
+
 } // namespace
 
 TgenreLigneMemo GenreLigneMemo(const QString& ligne)
@@ -217,6 +273,7 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
 TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
 {
     TresultatCompileMemo r;
+    const QStringList initiales = ValeursInitialesDesEquations();
     DebutCompilation();
     RangeMemo(lignes);
     for (int i = 0; i < lignes.size(); ++i) {
@@ -251,6 +308,9 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
         }
     }
     FinCompilation();
+    // Compiled again without them: what was calculated from their places is made anew.
+    if (r.ok && RetireValeursInitialesDelaissees(initiales))
+        return CompileLignesMemo(lignes);
     return r;
 }
 

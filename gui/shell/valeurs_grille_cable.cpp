@@ -5,6 +5,9 @@
 
 #include "ui_valeurs.h"
 
+#include "analysis/graphpar.h"
+#include "graphwin/graphvar.h"
+#include "io/tw3_empreinte.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
@@ -474,6 +477,128 @@ void RecalculeTable(TFValeurs& f)
     f.ArreteRappel();
 }
 
+namespace {
+
+// The fits a save writes, as the graph of the pages and the parameter graph hold them.
+struct TajustementsProprietes {
+    struct Tpage {
+        bool calcule = false;
+        bool ajustes = false;
+        bool errone = false;
+        bool lu = false;
+        bool inacheveLu = false;
+        // As a save writes it.
+        bool ecrit = false;
+        bool inacheve = false;
+        TableauParam valeurs, incert, incert95;
+    };
+    std::vector<Tpage> pages;
+    std::optional<TfgrapheParam::TajustementGlbEcrit> glbLu;
+    std::optional<TfgrapheParam::TajustementGlbEcrit> glbEcrit;
+    std::vector<double> glbValeurs;
+};
+
+TajustementsProprietes AjustementsProprietes()
+{
+    TajustementsProprietes a;
+    if (FgrapheVariab != nullptr)
+        for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p) {
+            const Tpage* page = tabPages[p].get();
+            if (page == nullptr)
+                return {};
+            const auto i = static_cast<std::size_t>(p);
+            a.pages.push_back({page->ModeleCalcule, page->ParamAjustes, page->ModeleErrone,
+                               FgrapheVariab->ModeleCalcLu[i], FgrapheVariab->ModeleInacheveLu[i],
+                               FgrapheVariab->PageAjusteeEcrite(p), FgrapheVariab->PageInachevee(p),
+                               page->ValeurParam[ParamNormal], page->incertParam, page->incert95Param});
+        }
+    if (fgrapheParam != nullptr) {
+        a.glbLu = fgrapheParam->ajustementGlbLu;
+        a.glbEcrit = fgrapheParam->AjustementGlbEcrit();
+        for (int k = 1; k <= NbreParametres[ParamGlb] && k <= NbreMaxParam; ++k)
+            a.glbValeurs.push_back(tabParametres[ParamGlb][k] ? tabParametres[ParamGlb][k]->valeurCourante : NaN);
+    }
+    return a;
+}
+
+// Puts the fits back: as they stood (brut), or as a read of the document gives them, shown
+// from what they stored.
+void RemetAjustements(const TajustementsProprietes& a, bool brut)
+{
+    if (FgrapheVariab != nullptr && static_cast<int>(a.pages.size()) == std::min(NbrePages, NbreMaxPages))
+        for (int p = 1; p <= static_cast<int>(a.pages.size()); ++p) {
+            const TajustementsProprietes::Tpage& f = a.pages[static_cast<std::size_t>(p - 1)];
+            ::Tpage& page = *tabPages[p];
+            const auto i = static_cast<std::size_t>(p);
+            page.ModeleCalcule = brut && f.calcule;
+            page.ParamAjustes = brut && f.ajustes;
+            page.ModeleErrone = brut && f.errone;
+            FgrapheVariab->ModeleCalcLu[i] = brut ? f.lu : f.ecrit;
+            FgrapheVariab->ModeleInacheveLu[i] = brut ? f.inacheveLu : f.inacheve;
+            page.ValeurParam[ParamNormal] = f.valeurs;
+            page.incertParam = f.incert;
+            page.incert95Param = f.incert95;
+        }
+    if (fgrapheParam != nullptr && static_cast<int>(a.glbValeurs.size()) == std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam)) {
+        fgrapheParam->ajustementGlbLu = brut ? a.glbLu : a.glbEcrit;
+        for (int k = 1; k <= static_cast<int>(a.glbValeurs.size()); ++k)
+            if (Tgrandeur* g = tabParametres[ParamGlb][k])
+                g->valeurCourante = a.glbValeurs[static_cast<std::size_t>(k - 1)];
+    }
+}
+
+// Fits written in avant that maintenant no longer writes.
+bool AjustementsPerdus(const TajustementsProprietes& avant, const TajustementsProprietes& maintenant)
+{
+    bool perdus = avant.glbEcrit && !maintenant.glbEcrit;
+    for (std::size_t p = 0; p < avant.pages.size(); ++p)
+        perdus = perdus || (avant.pages[p].ecrit && (p >= maintenant.pages.size() || !maintenant.pages[p].ecrit));
+    return perdus;
+}
+
+// The document before a property was first changed, and its fits: a change set back finds it
+// again, fits included.
+struct TavantProprietes {
+    TempreinteDocument empreinte;
+    TajustementsProprietes ajustements;
+    // The pages it was taken on: another document's are not this one's.
+    std::vector<const Tpage*> pages;
+};
+
+std::vector<const Tpage*> PagesDuDocument()
+{
+    std::vector<const Tpage*> pages;
+    for (int p = 1; p <= NbrePages; ++p)
+        pages.push_back(tabPages[p].get());
+    return pages;
+}
+std::optional<TavantProprietes> avantProprietes;
+
+// The fits the compilation of a property change dropped come back when the document is again
+// what it was before the property first changed: their models and what they read are those
+// they were fitted on. They come back as a read gives them, shown from what they stored.
+void RetrouveAjustements()
+{
+    if (!avantProprietes || avantProprietes->pages != PagesDuDocument())
+        return;
+    const TajustementsProprietes maintenant = AjustementsProprietes();
+    RemetAjustements(avantProprietes->ajustements, false);
+    const std::optional<TempreinteDocument> empreinte = EmpreinteDocument();
+    if (!empreinte || !(*empreinte == avantProprietes->empreinte)) {
+        RemetAjustements(maintenant, true);
+        return;
+    }
+    avantProprietes.reset();
+    if (FgrapheVariab != nullptr && FgrapheVariab->PanelModeleOuvert())
+        FgrapheVariab->MontreAjustementsLus();
+    if (fgrapheParam != nullptr && fgrapheParam->ajustementGlbLu) {
+        fgrapheParam->majFichierEnCours = true;
+        fgrapheParam->FinChargement();
+    }
+}
+
+} // namespace
+
 // The properties of a quantity or parameter from a double-click on its title.
 void ProprietesVariab(TFValeurs& f, int colonne)
 {
@@ -481,8 +606,18 @@ void ProprietesVariab(TFValeurs& f, int colonne)
     if (index == grandeurInconnue)
         return;
     bool modification = false;
+    // The document as it stands before the change, unless an earlier change dropped fits the
+    // document held then: that document is the one a change set back finds again.
+    std::optional<TavantProprietes> avant;
+    TajustementsProprietes ajustements = AjustementsProprietes();
+    if (!avantProprietes || avantProprietes->pages != PagesDuDocument() ||
+        !AjustementsPerdus(avantProprietes->ajustements, ajustements))
+        if (const std::optional<TempreinteDocument> empreinte = EmpreinteDocument())
+            avant = TavantProprietes{*empreinte, std::move(ajustements), PagesDuDocument()};
     if (!ModifieGrandeur(&f, index, nullptr, &modification))
         return;
+    if (modification && avant)
+        avantProprietes = std::move(avant);
     f.MajGridVariab = true;
     if (colonne == 0)
         AffecteVariableTri();
@@ -498,6 +633,7 @@ void ProprietesVariab(TFValeurs& f, int colonne)
             modeles = tabModeles[i] && tabModeles[i]->calcul;
         if (modeles)
             CalculUnitesParam();
+        RetrouveAjustements();
     }
     f.TraceGridVariab();
     f.RemplitListeGrandeurs();

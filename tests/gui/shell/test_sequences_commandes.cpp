@@ -42,7 +42,9 @@
 #include "io/latexdlg.h"
 #include "io/printdlg.h"
 #include "io/selColonne.h"
+#include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
+#include "io/tw3_fenetres.h"
 #include "io/txml.h"
 #include "platform/impression.h"
 #include "platform/instance.h"
@@ -532,6 +534,62 @@ protected:
         return s.join(u'\n');
     }
 
+    // What the document holds, as a reader of its file must find it again: the quantities, the
+    // values typed or measured, the constants of each page, the models and the fits with their
+    // parameters, to 13 digits (the file keeps 15).
+    static QString Contenu()
+    {
+        const auto nombre = [](double x) { return QString::number(x, 'g', 13); };
+        QStringList s{Structure()};
+        for (int g = 0; g < NbreGrandeurs; ++g) {
+            const Tgrandeur& q = *tabGrandeurs[g];
+            s << QStringLiteral("%1 [%2]").arg(q.nom, q.nomUnite());
+            const bool experimentale = q.fonct && q.fonct->genreC == g_experimentale;
+            for (int p = 1; p <= NbrePages && experimentale; ++p) {
+                const Tpage& page = *tabPages[p];
+                QStringList v;
+                if (q.genreG == Variable)
+                    for (int i = 0; i < page.nmes(); ++i)
+                        v << nombre(page.ValeurVar[g][i]);
+                else if (q.genreG == Constante)
+                    v << nombre(page.ValeurConst[g]);
+                s << QStringLiteral("  page %1: %2").arg(p).arg(v.join(u' '));
+            }
+        }
+        s << QStringLiteral("model: ") + TexteModelisationEcrit().join(u'|')
+          << QStringLiteral("global model: ") + VueDocument().LignesModeleGlb().join(u'|');
+        // The parameters by name, in the order the file gives them (each page's own model may
+        // name others).
+        const int parametres = NbreParametresEcrits();
+        const TordreParametres ordre = OrdreParametresEcrits(parametres);
+        for (int p = 1; p <= NbrePages; ++p) {
+            const Tpage& page = *tabPages[p];
+            const bool ajustee = FgrapheVariab != nullptr && FgrapheVariab->PageAjusteeEcrite(p);
+            QStringList v;
+            for (int i = 1; i <= parametres && ajustee; ++i) {
+                const int k = ordre[static_cast<std::size_t>(i)];
+                const Tgrandeur* g = tabParametres[ParamNormal][k];
+                v << (g ? g->nom : QString()) + u'=' + nombre(page.ValeurParam[ParamNormal][k]) + QStringLiteral("+-") +
+                         nombre(page.incertParam[k]);
+            }
+            s << QStringLiteral("page %1 %2: %3 fit %4")
+                     .arg(p)
+                     .arg(page.Active ? QStringLiteral("active") : QStringLiteral("inactive"),
+                          ModelePagesIndependantes ? page.TexteModeleP.join(u'|') : QString(),
+                          ajustee ? v.join(u' ') : QStringLiteral("none"));
+        }
+        if (fgrapheParam != nullptr)
+            if (const auto glb = fgrapheParam->AjustementGlbEcrit()) {
+                QStringList v;
+                for (int k = 1; k <= glb->n && k <= NbreMaxParam; ++k)
+                    if (const Tgrandeur* g = tabParametres[ParamGlb][k])
+                        v << g->nom + u'=' + nombre(g->valeurCourante) + QStringLiteral("+-") +
+                                 nombre(glb->incert[static_cast<std::size_t>(k)]);
+                s << QStringLiteral("global fit: ") + v.join(u' ');
+            }
+        return s.join(u'\n');
+    }
+
     // The pages of the document's that graph 1 draws a curve of, when one is gone.
     static std::string PagesPerdues()
     {
@@ -623,11 +681,16 @@ protected:
         QFile::remove(deux);
         EnregistreSous(un, filtre);
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+        // Taken once saved: a save first applies what waits to be applied.
+        const QString contenu = Contenu();
         const QByteArray aller = Octets(un);
         Redemarre();
         utilisateur.questions.clear();
         Ouvre(un);
         AttendDessin();
+        const QString relu = Contenu();
+        EXPECT_TRUE(relu == contenu) << "the document read back is not the one saved:\n"
+                                     << Differences(contenu.toUtf8(), relu.toUtf8()).toStdString();
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "reopened, and Exit would ask";
         for (const auto& q : utilisateur.questions)
             ADD_FAILURE() << "reopened, and asks: " << q.texte.toStdString();
@@ -970,6 +1033,18 @@ protected:
         QCoreApplication::processEvents();
     }
     void Annule(std::mt19937&) { Declenche("RestaurerItem"); }
+    // A cell of the column shows that value (its row may have moved to keep the rows sorted).
+    static bool DansLaColonne(QTableView* grille, int colonne, double valeur)
+    {
+        QCoreApplication::processEvents();
+        const QAbstractItemModel& m = *grille->model();
+        for (int l = 0; l < m.rowCount(); ++l) {
+            bool nombre = false;
+            if (m.index(l, colonne).data().toString().toDouble(&nombre) == valeur && nombre)
+                return true;
+        }
+        return false;
+    }
     // A value typed into a cell of the table of values.
     void TapeValeur(std::mt19937& alea) { TapeValeurPuisRetour(alea, false); }
     // The same, then the text the cell's editor first held typed over it: the document is back.
@@ -994,11 +1069,15 @@ protected:
         // row out of order; the choice takes nothing more from the draws.
         const int colonne = nombre % 3 == 0 ? 0 : 1;
         QString avant;
-        TapeCellule(grille, ligne, colonne, [&](QWidget* e) {
+        const bool modifiable =
+            grille->model()->flags(grille->model()->index(ligne, colonne)).testFlag(Qt::ItemIsEditable);
+        const bool tape = TapeCellule(grille, ligne, colonne, [&](QWidget* e) {
             if (auto* champ = qobject_cast<QLineEdit*>(e))
                 avant = champ->text();
             QTest::keyClicks(e, valeur);
         });
+        if (modifiable && tape && !retour)
+            EXPECT_TRUE(DansLaColonne(grille, colonne, nombre)) << "the value typed, " << nombre << ", is in no cell of its column";
         if (retour)
             TapeCellule(grille, ligne, colonne, [&avant](QWidget* e) {
                 if (auto* champ = qobject_cast<QLineEdit*>(e))
@@ -1052,12 +1131,23 @@ protected:
             for (int c = 0; c < colonnes; ++c)
                 if (modele.flags(modele.index(l, c)).testFlag(Qt::ItemIsEditable))
                     cibles.push_back(modele.index(l, c));
-        grille->setCurrentIndex(cibles.empty()
-                                    ? modele.index(Entre(alea, 0, lignes - 1), Entre(alea, 0, colonnes - 1))
-                                    : cibles[static_cast<std::size_t>(
-                                          Entre(alea, 0, static_cast<int>(cibles.size()) - 1))]);
+        const QModelIndex cible = cibles.empty()
+                                      ? modele.index(Entre(alea, 0, lignes - 1), Entre(alea, 0, colonnes - 1))
+                                      : cibles[static_cast<std::size_t>(
+                                            Entre(alea, 0, static_cast<int>(cibles.size()) - 1))];
+        grille->setCurrentIndex(cible);
+        const int rangees = tabPages[pageCourante]->nmes();
+        const QString premiere = QGuiApplication::clipboard()->text().split(u'\n').value(0).split(u'\t').value(0);
+        bool numerique = false;
+        const double valeur = premiere.toDouble(&numerique);
         Q_EMIT menu->aboutToShow();
         Declenche("PasteItem");
+        // A paste adds its rows or writes over those there: it takes none away, and its first
+        // value is in the column it was pasted into.
+        EXPECT_GE(tabPages[pageCourante]->nmes(), rangees) << "a paste took rows away";
+        if (numerique && modele.flags(cible).testFlag(Qt::ItemIsEditable))
+            EXPECT_TRUE(DansLaColonne(grille, cible.column(), valeur))
+                << "the value pasted, " << valeur << ", is in no cell of its column";
     }
     // A line of the expressions added, a formula or a comment, then Update.
     void EditeMemo(std::mt19937& alea)
@@ -1590,12 +1680,21 @@ protected:
             return true;
         };
         const bool nomChange = QLatin1String(champ) == QLatin1String("NomEdit");
+        // Expressions typed and not applied yet are applied by the change: a change of their own.
+        const Etat etat = Releve();
+        const QByteArray ecrits = etat.ecrits;
         if (!proprietes(nom, [&](QLineEdit* e) {
                 avant = e->text();
                 return avant == autre ? QString() : autre;
             }))
             return;
-        proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; });
+        if (proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; }) &&
+            !etat.enAttente && !etat.ligne) {
+            // Set back as it was: the document is what it was, its fits with it.
+            const QByteArray apres = Releve().ecrits;
+            EXPECT_TRUE(apres == ecrits) << "changed and set back, what Save writes differs:\n"
+                                         << Differences(ecrits, apres).toStdString();
+        }
     }
     // The crosshair with the gaps read, Save position, every reading ticked under the names the
     // dialog offers, OK; or a name refused first, then Cancel.
@@ -2174,6 +2273,20 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "nameback"},
     {Tdocument::ajuste, "unitback"},
     {Tdocument::animation, "unitback"},
+    {Tdocument::ajuste, "nameback"},
+    {Tdocument::ajuste, "unitback saveastyped"},
+    {Tdocument::ajuste, "nameback saveastyped"},
+    {Tdocument::ajuste, "saveastyped unitback"},
+    // The readings saved as t0, then t's unit changed and set back: t0 follows t both ways.
+    {Tdocument::page2, "saveposition unitback"},
+    {Tdocument::animation, "saveposition unitback"},
+    {Tdocument::ajuste, "parampages saveastyped"},
+    {Tdocument::ajuste, "parampages save saveastyped"},
+    // A value typed or pasted is in its column, and a paste takes no row away.
+    {Tdocument::clavier, "value paste"},
+    {Tdocument::page2, "paste value paste"},
+    {Tdocument::page2, "next unitback"},
+    {Tdocument::independantes, "next nameback"},
     // The crosshair's readings saved under the names offered, gaps included; a name refused then
     // Cancel makes nothing.
     {Tdocument::ajuste, "saveposition"},

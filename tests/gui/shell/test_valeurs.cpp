@@ -754,3 +754,47 @@ TEST_F(Valeurs, LesChampsDeLaSimulationSeLisentEnEntier)
     EXPECT_TRUE(pas.contains(QStringLiteral("\u00B710")) || pas.contains(u'E')) << pas.toStdString();
     lisibles();
 }
+
+// The initial values a differential equation makes go with its line: deleted and compiled, the
+// equation leaves none of them, but those another line still reads, or another equation starts
+// from. An initial value the document already held (as a read makes it) is the equation's too,
+// and keeps its value while the equation stays.
+TEST_F(Valeurs, LesValeursInitialesPartentAvecLeurEquation)
+{
+    struct Cas {
+        const char* avant;
+        const char* apres;
+        const char* restent;
+        const char* partent;
+    };
+    const Cas cas[] = {
+        {"v''=-v", "y=2*t", "", "v0 v'0"},
+        {"v''=-v\nE=2*v0", "E=2*v0", "v0", "v'0"},
+        {"v''=-v\nx'=-x", "x'=-x", "x0", "v0 v'0"},
+        {"v''=-v", "v''=-v\n'spring", "v0 v'0", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.avant);
+        RazDocument();
+        TFValeurs& f = Ouvre(acqSimulation);
+        // v0 held by the document before its equation is compiled, with its value.
+        auto v0 = std::make_unique<Tgrandeur>();
+        v0->init(QStringLiteral("v0"), QString(), QString(), Constante);
+        v0->fonct->genreC = g_experimentale;
+        const TcodeGrandeur indexV0 = AjouteGrandeur(v0);
+        tabPages[1]->ValeurConst[indexV0] = 0.5;
+        Memo(f, QString::fromLatin1(c.avant));
+        f.CompileMemo();
+        for (const char* nom : {"v0", "v'0"})
+            ASSERT_NE(IndexNom(QString::fromLatin1(nom)), grandeurInconnue) << nom;
+        Memo(f, QString::fromLatin1(c.apres));
+        f.CompileMemo();
+        for (const QString& nom : QString::fromLatin1(c.restent).split(u' ', Qt::SkipEmptyParts))
+            EXPECT_NE(IndexNom(nom), grandeurInconnue) << nom.toStdString() << " went";
+        for (const QString& nom : QString::fromLatin1(c.partent).split(u' ', Qt::SkipEmptyParts))
+            EXPECT_EQ(IndexNom(nom), grandeurInconnue) << nom.toStdString() << " stayed";
+        if (const TcodeGrandeur k = IndexNom(QStringLiteral("v0")); k != grandeurInconnue)
+            EXPECT_EQ(tabPages[1]->ValeurConst[k], 0.5);
+        RetireFenetreEnfant(&ecoute);
+    }
+}
