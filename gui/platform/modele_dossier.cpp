@@ -667,6 +667,18 @@ bool ModeleDossier::EnLecture() const
            (fichiers != nullptr && (fichiers->filter() != filtres_ || fichiers->nameFilters() != motifs_));
 }
 
+QStringList ModeleDossier::NomsMontres() const
+{
+    QStringList noms;
+    if (EnLecture())
+        return noms;
+    noms.reserve(qsizetype(lignes_.size()));
+    for (const Entree& e : lignes_)
+        if (!e.grise)
+            noms.append(e.nom);
+    return noms;
+}
+
 void ModeleDossier::VerifieFiltres()
 {
     verificationPrevue_ = false;
