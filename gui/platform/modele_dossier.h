@@ -109,6 +109,8 @@ private:
 
     QFileSystemModel* Fichiers() const;
     QString Chemin(const QString& nom) const;
+    // What a reading of the folder shown is asked for now.
+    Demande DemandeActuelle(const QFileSystemModel& fichiers) const;
     // The folder read again, in the background; older readings are given up.
     void Relit();
     void Recoit(quint64 lecture, bool complete, Lecture& lue);
