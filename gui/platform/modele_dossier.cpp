@@ -32,8 +32,9 @@ using Demande = ModeleDossier::Demande;
 using Lecture = ModeleDossier::Lecture;
 
 // Rows read so far are shown after this long, then every `intervalleLivraison`, while a folder is
-// read: each batch sorts again all that was read.
-constexpr qint64 premiereLivraison = 100;   // ms
+// read: each batch sorts again all that was read. The first comes soon, while it holds few rows to
+// sort: the user sees the folder's first rows as soon as the file model showed them.
+constexpr qint64 premiereLivraison = 20;    // ms
 constexpr qint64 intervalleLivraison = 250; // ms
 // A change seen in the folder is read after this long, so that a burst of writes reads it once.
 constexpr int attenteChangement = 150; // ms
