@@ -334,7 +334,7 @@ void BM_ReouvertureCadre(benchmark::State& etat)
         etat.PauseTiming();
         Enregistrement();
         NomFichierData = Chemin("long.tw3");
-        cadre.NoteEmpreinteSauvee();
+        cadre.NoteEmpreinteSauvee(ChoixEnregistrement(NomFichierData));
         etat.ResumeTiming();
         const TtravailLong travail;
         if (!cadre.LitFichier(Chemin("long.tw3"), true, false)) {
@@ -351,13 +351,15 @@ void BM_ReouvertureCadre(benchmark::State& etat)
 }
 
 // A save as the File menu makes it: the document written, then what a later question compares
-// it with (its digest) taken.
+// it with (its digest) taken, summed by the writer unless the save changed the document.
 void BM_EnregistrementTw3(benchmark::State& etat)
 {
     EcritFichiers();
     Enregistrement();
+    const QString nom = Chemin("enregistre.tw3");
     Mesure(etat, [&] {
-        if (!EcritFichierTw3(Chemin("enregistre.tw3"), TmodeEcritureTw3::sauvegarde) || !EmpreinteDocument())
+        if (!EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde) ||
+            !(PrendEmpreinteEcrite(nom).has_value() || EmpreinteDocument().has_value()))
             etat.SkipWithError("the document was not saved");
     });
 }

@@ -2,6 +2,7 @@
 // blocks and the pages.
 #include "io/tw3_ecriture.h"
 
+#include "io/tw3_empreinte.h"
 #include "io/tw3_fenetres.h"
 #include "io/tw3_interne.h"
 #include "io/tw3_lecture.h"
@@ -484,22 +485,41 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
 {
     const TsablierDocument sablier;
     const QString nom = NomFichierTw3(NomFichier);
+    const bool sauvegarde = mode == TmodeEcritureTw3::sauvegarde;
+    NoteEmpreinteEcrite({}, std::nullopt);
+    // A save keeps beside the file the bytes it writes but the long runs of rows, whose columns
+    // it names: the digest the document is later compared with is summed from them, at once,
+    // while the document is as written.
+    std::vector<TsectionDifferee> ecrites;
+    const auto fin = [] { sectionsEcrites = nullptr; };
     const auto ouvre = [&](TcodageTexte codage) {
-        fichierTexte.OuvreEcriture(nom, codage);
-        etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie, {}, {}};
+        fichierTexte.OuvreEcriture(nom, codage, sauvegarde);
+        etatEcritureTw3 = {0, nom, !sauvegarde, {}, {}};
+        ecrites.clear();
+        sectionsEcrites = sauvegarde ? &ecrites : nullptr;
     };
     ouvre(TcodageTexte::octetsExacts);
     try {
         EcritDocumentOuvert([&] { ouvre(TcodageTexte::utf8); });
     } catch (const std::exception&) {
+        fin();
         LibereReserveEcriture();
         fichierTexte.Abandonne();
         AfficheErreur(QStringLiteral("File write error"), 0);
         return false;
     }
+    fin();
     LibereReserveEcriture();
-    if (mode == TmodeEcritureTw3::sauvegarde)
+    if (sauvegarde) {
+        TinstantaneTw3 ecrit{nom, fichierTexte.PrendMemoire(), std::move(ecrites)};
+        try {
+            if (!etatEcritureTw3.documentChange)
+                NoteEmpreinteEcrite(nom, EmpreinteInstantane(ecrit));
+        } catch (const std::bad_alloc&) {
+            // The file is written: the digest is taken again by whoever needs it.
+        }
         modifDonnees = false;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -197,7 +198,32 @@ double ValeurEcrite(double x)
     return x == 0 ? 0.0 : x;
 }
 
+// The last digest a save wrote, and the file it wrote; the window's thread alone reaches them.
+struct TempreinteEcrite {
+    QString nom;
+    std::optional<TempreinteDocument> empreinte;
+};
+
+TempreinteEcrite& EmpreinteEcrite()
+{
+    static TempreinteEcrite ecrite;
+    return ecrite;
+}
+
 } // namespace
+
+std::optional<TempreinteDocument> PrendEmpreinteEcrite(const QString& nomFichier)
+{
+    TempreinteEcrite ecrite = std::exchange(EmpreinteEcrite(), {});
+    if (ecrite.nom != nomFichier)
+        return std::nullopt;
+    return ecrite.empreinte;
+}
+
+void NoteEmpreinteEcrite(const QString& nomFichier, std::optional<TempreinteDocument> empreinte)
+{
+    EmpreinteEcrite() = {nomFichier, std::move(empreinte)};
+}
 
 QByteArray SansDisposition(QByteArrayView octets)
 {

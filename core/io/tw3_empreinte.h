@@ -4,6 +4,7 @@
 // grid's columns. Two documents of the same digest save the same values, texts, settings and
 // fits; moving or resizing a window changes nothing here.
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -23,3 +24,11 @@ std::optional<TempreinteDocument> EmpreinteDocument();
 TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane);
 // The bytes of a native document without its layout sections (for comparing two files).
 QByteArray SansDisposition(QByteArrayView octets);
+
+// The digest of the document as the last save of the native document wrote it, summed from what
+// that save formatted rather than by a second pass over the document, taken once: none unless the
+// last native file written was that save's, of `nomFichier`, or when it changed the document while
+// writing it.
+std::optional<TempreinteDocument> PrendEmpreinteEcrite(const QString& nomFichier);
+// For the writer: the digest of the file it wrote (none to forget the last).
+void NoteEmpreinteEcrite(const QString& nomFichier, std::optional<TempreinteDocument> empreinte);

@@ -24,6 +24,9 @@ struct TetatEcritureTw3 {
     // of the kinds 18 and 20 that no expression line defines, which the reader takes for the text
     // variables of older documents and whose lines it therefore expects (empty ones).
     std::vector<int> variablesTexte;
+    // The save changed the document as it wrote it (empty rows left a page, an attached file was
+    // copied beside the new name): what it wrote before the change may differ from a copy's.
+    bool documentChange = false;
 };
 extern TetatEcritureTw3 etatEcritureTw3;
 
@@ -31,6 +34,9 @@ extern TetatEcritureTw3 etatEcritureTw3;
 // sectionsEmpruntees is set, the pages' own columns named), instead of writing them.
 extern std::vector<TsectionDifferee>* sectionsDifferees;
 extern bool sectionsEmpruntees;
+// While set, the long sections written to the file are also named here, the pages' own columns,
+// at the place of their rows among the bytes the file keeps in memory (TfichierTexte's `garde`).
+extern std::vector<TsectionDifferee>* sectionsEcrites;
 // The rows of a section left for later, written to `sortie`; raises EInOutError when they cannot
 // be. Any thread.
 void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie);

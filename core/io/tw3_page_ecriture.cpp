@@ -296,8 +296,9 @@ private:
     bool arret_ = false;
 };
 
-// The section's rows left for later, their values copied.
-void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByteArrayView absent)
+// The section's rows left for later in `sections`, their values copied or borrowed.
+void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByteArrayView absent,
+                   std::vector<TsectionDifferee>& sections, bool empruntees)
 {
     TsectionDifferee section;
     section.position = fichierTexte.TailleMemoire();
@@ -307,7 +308,7 @@ void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByt
         // Rows past either end of the copy read as the column's own rows past its end.
         const int n = std::max(std::min(colonne.taille, lignes), 0);
         section.tailles.push_back(n);
-        if (sectionsEmpruntees) {
+        if (empruntees) {
             section.empruntees.push_back(colonne.valeurs);
             continue;
         }
@@ -315,7 +316,7 @@ void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByt
         if (colonne.valeurs != nullptr)
             section.valeurs.back().assign(colonne.valeurs, colonne.valeurs + n);
     }
-    sectionsDifferees->push_back(std::move(section));
+    sections.push_back(std::move(section));
 }
 
 // The section's head line and rows 0..lignes-1.
@@ -324,9 +325,12 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
 {
     EnTeteSection(lignes, motCle);
     if (sectionsDifferees != nullptr) {
-        DiffereLignes(colonnes, lignes, absent);
+        DiffereLignes(colonnes, lignes, absent, *sectionsDifferees, sectionsEmpruntees);
         return;
     }
+    // The rows go to the file alone; the bytes kept beside it name their values.
+    if (sectionsEcrites != nullptr)
+        DiffereLignes(colonnes, lignes, absent, *sectionsEcrites, true);
     const TlignesSection section(colonnes, lignes, absent);
     const int parBloc =
         static_cast<int>(std::clamp<std::size_t>(blocsEcritureTw3.octetsParBloc / section.Largeur(), 1,
@@ -342,7 +346,7 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
     }
     if (blocs) {
         for (int b = 0; b < blocs->NbreBlocs(); ++b) {
-            fichierTexte.EcritBrut(blocs->Bloc(b));
+            fichierTexte.EcritBrut(blocs->Bloc(b), false);
             blocs->Ecrit(b);
         }
         return;
@@ -351,9 +355,10 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
     for (int debut = 0; debut < lignes; debut += parBloc) {
         const int fin = std::min(debut + parBloc, lignes);
         section.Ecrit(debut, fin, paquet.data());
-        fichierTexte.EcritBrut(QByteArrayView(
-            paquet.data(),
-            static_cast<qsizetype>(static_cast<std::size_t>(fin - debut) * section.Largeur())));
+        fichierTexte.EcritBrut(
+            QByteArrayView(paquet.data(),
+                           static_cast<qsizetype>(static_cast<std::size_t>(fin - debut) * section.Largeur())),
+            false);
     }
     reserveBlocs.Rend(std::move(paquet));
 }
@@ -481,8 +486,11 @@ void EcritModeles(const Tpage& page, int r)
 void EcritMarques(Tpage& page, int index)
 {
     if (!page.FNomFichierBitMap.isEmpty()) {
-        if (!etatEcritureTw3.copie)
+        if (!etatEcritureTw3.copie) {
+            const QString avant = page.FNomFichierBitMap;
             page.VerifNomBitmap(etatEcritureTw3.nomFichier);
+            etatEcritureTw3.documentChange |= page.FNomFichierBitMap != avant;
+        }
         EnTeteSection(1, QStringLiteral("BITMAP"));
         EcritLigneAnsi(NomSansDossier(page.FNomFichierBitMap));
     }
@@ -527,6 +535,7 @@ void EcritMarques(Tpage& page, int index)
 TblocsEcritureTw3 blocsEcritureTw3;
 std::vector<TsectionDifferee>* sectionsDifferees = nullptr;
 bool sectionsEmpruntees = false;
+std::vector<TsectionDifferee>* sectionsEcrites = nullptr;
 
 void LibereReserveEcriture()
 {
@@ -560,8 +569,10 @@ void EcritPage(int index)
     EcritLigne(page.CommentaireP);
     // A copy leaves the page as it is: an empty last row may be the one the user is typing into.
     const int r = LignesUtiles(page);
-    if (!etatEcritureTw3.copie && r != page.nmes())
+    if (!etatEcritureTw3.copie && r != page.nmes()) {
         page.EcritNmes(r);
+        etatEcritureTw3.documentChange = true;
+    }
     EcritValeurs(page, r);
     EcritConstantes(page);
     EnTeteSection(2, QStringLiteral("OPTIONS"));

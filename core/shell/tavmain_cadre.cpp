@@ -313,9 +313,16 @@ bool TcadreDocument::ChangementsNonSauves()
     return !maintenant || *maintenant != *empreinteLue_;
 }
 
-void TcadreDocument::NoteEmpreinteSauvee()
+void TcadreDocument::NoteEmpreinteSauvee(const TchoixEcriture& ecrit)
 {
-    empreinteSauvee_ = pageCourante > 0 ? EmpreinteDocument() : std::nullopt;
+    // A native file's save summed what it wrote: a second pass over a long recording would cost
+    // the save a good part of its time again.
+    std::optional<TempreinteDocument> ecrite =
+        PrendEmpreinteEcrite(ecrit.format == TformatEcriture::tw3 ? NomFichierTw3(ecrit.nom) : QString());
+    if (pageCourante <= 0)
+        empreinteSauvee_.reset();
+    else
+        empreinteSauvee_ = ecrite ? std::move(ecrite) : EmpreinteDocument();
 }
 
 bool TcadreDocument::AccepteRemplacement()
@@ -806,7 +813,7 @@ bool TcadreDocument::Enregistre()
     AjouteFichierRecent(NomFichierData);
     modifDonnees = false;
     NoteDocumentSauve();
-    NoteEmpreinteSauvee();
+    NoteEmpreinteSauvee(choix);
     return true;
 }
 
@@ -829,7 +836,7 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         AjouteFichierRecent(choix.nom);
         NomFichierData = choix.nom;
         FixeTitreDocument();
-        NoteEmpreinteSauvee();
+        NoteEmpreinteSauvee(choix);
         // The native writer takes the flag away itself.
         if (choix.format == TformatEcriture::txml)
             modifDonnees = false;

@@ -56,8 +56,8 @@ public:
     // it asks nothing once it is again what was read (a change undone by hand); one made here
     // follows its flag.
     bool ChangementsNonSauves();
-    // The document is now what its file holds: after a save.
-    void NoteEmpreinteSauvee();
+    // The document is now what the file it was just written to holds: after a save.
+    void NoteEmpreinteSauvee(const TchoixEcriture& ecrit);
 
     // The save question; False when the user cancels, or when he asked to save and the document
     // could not be written. Otherwise the document has been emptied.

@@ -462,12 +462,15 @@ void EcritFichierEntier(const QString& nomFichier, const QByteArray& octets)
     ValideFichierEcrit(*fichier);
 }
 
-void TfichierTexte::OuvreEcriture(const QString& nomFichier, TcodageTexte codage)
+void TfichierTexte::OuvreEcriture(const QString& nomFichier, TcodageTexte codage, bool garde)
 {
     OublieLecture(this);
     fichier_.reset();
     enMemoire_ = false;
+    garde_ = false;
+    memoire_.clear();
     fichier_ = OuvreFichierEcriture(nomFichier);
+    garde_ = garde;
     ecriture_ = true;
     versDisque_ = 0;
     codage_ = codage;
@@ -480,6 +483,7 @@ void TfichierTexte::OuvreEcritureMemoire(TcodageTexte codage)
     OublieLecture(this);
     fichier_.reset();
     memoire_.clear();
+    garde_ = false;
     enMemoire_ = true;
     ecriture_ = true;
     codage_ = codage;
@@ -533,6 +537,7 @@ void TfichierTexte::Ferme()
         ecriture_ = false;
         return;
     }
+    garde_ = false;
     if (!fichier_)
         return;
     OublieLecture(this);
@@ -551,6 +556,8 @@ void TfichierTexte::Abandonne()
         memoire_.clear();
         return;
     }
+    memoire_.clear();
+    garde_ = false;
     if (!fichier_)
         return;
     if (ecriture_)
@@ -596,9 +603,13 @@ void TfichierTexte::EcritOctets(const QByteArray& octets)
         throw EInOutError(QStringLiteral("File not open for output"));
     if (fichier_->write(octets) != octets.size() || fichier_->write("\r\n", 2) != 2)
         throw EInOutError(fichier_->errorString());
+    if (garde_) {
+        memoire_.append(octets);
+        memoire_.append("\r\n", 2);
+    }
 }
 
-void TfichierTexte::EcritBrut(QByteArrayView octets)
+void TfichierTexte::EcritBrut(QByteArrayView octets, bool garde)
 {
     if (enMemoire_) {
         memoire_.append(octets);
@@ -608,6 +619,8 @@ void TfichierTexte::EcritBrut(QByteArrayView octets)
         throw EInOutError(QStringLiteral("File not open for output"));
     if (fichier_->write(octets.data(), octets.size()) != octets.size())
         throw EInOutError(fichier_->errorString());
+    if (garde_ && garde)
+        memoire_.append(octets);
     // Long runs of rows start going to the disk while the next ones are written, so that the
     // flush that ends the file has little left to wait for.
     constexpr qint64 pas = qint64{8} << 20;

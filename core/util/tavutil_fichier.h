@@ -46,8 +46,10 @@ public:
     // Opens the file for writing. The lines go to a temporary file in the same folder, which
     // replaces the file only when Ferme succeeds: a write that fails halfway leaves the old file as
     // it was. A device is written to directly. Raises EInOutError when the file cannot be
-    // created. In UTF-8 the byte-order mark is written at once.
-    void OuvreEcriture(const QString& nomFichier, TcodageTexte codage = TcodageTexte::octets);
+    // created. In UTF-8 the byte-order mark is written at once. With `garde`, every byte written
+    // is also kept in memory, as OuvreEcritureMemoire keeps it, but the runs EcritBrut is told to
+    // give the file alone; PrendMemoire takes them once the file is closed.
+    void OuvreEcriture(const QString& nomFichier, TcodageTexte codage = TcodageTexte::octets, bool garde = false);
     // Opens for writing into memory: the lines are kept until PrendMemoire takes them.
     void OuvreEcritureMemoire(TcodageTexte codage = TcodageTexte::octets);
     // How the text lines of the file being written are stored; for a file being read, whether
@@ -74,13 +76,15 @@ public:
     void EcritOctets(const QByteArray& octets);
     // Writes the bytes as they are: whole lines, each already ended by CR LF (long runs of rows
     // are written in one piece), which start going to the disk every few MiB. Raises EInOutError
-    // when the write fails.
-    void EcritBrut(QByteArrayView octets);
+    // when the write fails. With `garde` false, a file that keeps its bytes in memory too (see
+    // OuvreEcriture) does not keep these.
+    void EcritBrut(QByteArrayView octets, bool garde = true);
 
 private:
     std::unique_ptr<QFileDevice> fichier_;
     bool ecriture_ = false;
     bool enMemoire_ = false;
+    bool garde_ = false; // a file whose bytes are also kept in memory_
     QByteArray memoire_;
     qint64 versDisque_ = 0; // the bytes from which the disk has not yet been asked to take them
     TcodageTexte codage_ = TcodageTexte::octets;

@@ -1,5 +1,7 @@
 #include "platform/completeur_fichiers.h"
 
+#include "platform/modele_dossier.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -59,6 +61,16 @@ QStringList NomsDossier(const QString& dossier, const QList<QRegularExpression>&
     }
     std::sort(noms.begin(), noms.end());
     return noms;
+}
+
+// The rows the dialog shows of `dossier`, when it has read them whole: the folder need not be
+// listed a second time.
+QStringList NomsMontres(const QFileDialog& dialogue, const QString& dossier)
+{
+    const auto* modele = qobject_cast<const ModeleDossier*>(dialogue.proxyModel());
+    if (modele == nullptr || modele->Dossier().isEmpty() || QDir::cleanPath(modele->Dossier()) != dossier)
+        return {};
+    return modele->NomsMontres();
 }
 
 } // namespace
@@ -140,8 +152,16 @@ void CompleteurFichiers::Suit(const QString& texte)
     const QList<QRegularExpression> motifs = MotifsFiltre(dialogue_.selectedNameFilter());
     const bool caches = dialogue_.filter().testFlag(QDir::Hidden);
     auto cible = std::make_shared<QPointer<CompleteurFichiers>>(this);
-    QThreadPool::globalInstance()->start([dossier, motifs, caches, demande, courante = courante_, cible] {
-        QStringList noms = NomsDossier(dossier, motifs, caches, demande, *courante);
+    QThreadPool::globalInstance()->start([dossier, motifs, caches, demande, courante = courante_, cible,
+                                          montres = NomsMontres(dialogue_, dossier)]() mutable {
+        QStringList noms;
+        if (montres.isEmpty()) {
+            noms = NomsDossier(dossier, motifs, caches, demande, *courante);
+        } else {
+            // Sorted as the completer searches them.
+            std::sort(montres.begin(), montres.end());
+            noms = std::move(montres);
+        }
         QCoreApplication* application = QCoreApplication::instance();
         if (application == nullptr)
             return;

@@ -32,8 +32,9 @@ using Demande = ModeleDossier::Demande;
 using Lecture = ModeleDossier::Lecture;
 
 // Rows read so far are shown after this long, then every `intervalleLivraison`, while a folder is
-// read: each batch sorts again all that was read.
-constexpr qint64 premiereLivraison = 100;   // ms
+// read: each batch sorts again all that was read. The first comes soon, while it holds few rows to
+// sort: the user sees the folder's first rows as soon as the file model showed them.
+constexpr qint64 premiereLivraison = 20;    // ms
 constexpr qint64 intervalleLivraison = 250; // ms
 // A change seen in the folder is read after this long, so that a burst of writes reads it once.
 constexpr int attenteChangement = 150; // ms
@@ -163,6 +164,42 @@ QString CheminDans(const QString& dossier, const QString& nom)
     return dossier.endsWith(u'/') ? dossier + nom : dossier + u'/' + nom;
 }
 
+// The order of two names as the sort by name below puts them, compared one pair at a time.
+class OrdreNoms {
+public:
+    OrdreNoms()
+    {
+        collation_.setNumericMode(true);
+        collation_.setCaseSensitivity(Qt::CaseInsensitive);
+        c_ = collation_.locale().language() == QLocale::C;
+    }
+    bool Avant(const QString& a, const QString& b) const
+    {
+        int k;
+        if (!c_) {
+            k = collation_.compare(a, b);
+        } else {
+            const QByteArray ma = Minuscules(a);
+            const QByteArray mb = Minuscules(b);
+            k = !ma.isNull() && !mb.isNull() ? ma.compare(mb) : a.compare(b, Qt::CaseInsensitive);
+        }
+        return k != 0 ? k < 0 : a < b;
+    }
+    // Under the C locale, a name of ASCII letters alone compares as its bytes in lower case; null
+    // for another name.
+    static QByteArray Minuscules(const QString& nom)
+    {
+        for (const QChar ch : nom)
+            if (ch.unicode() >= 128)
+                return {};
+        return nom.toLatin1().toLower();
+    }
+
+private:
+    QCollator collation_;
+    bool c_ = false;
+};
+
 // Sorted as the file model sorts a folder: by natural order of the names, folders first, or by
 // size (folders first), type or date, the name deciding between equals; descending is the reverse.
 // The names are compared through their collation keys, each made once.
@@ -179,15 +216,8 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
     std::vector<QByteArray> minuscules;
     if (c) {
         minuscules.reserve(lues.size());
-        for (const Lue& l : lues) {
-            QByteArray m;
-            bool ascii = true;
-            for (const QChar ch : l.nom)
-                ascii = ascii && ch.unicode() < 128;
-            if (ascii)
-                m = l.nom.toLatin1().toLower();
-            minuscules.push_back(std::move(m));
-        }
+        for (const Lue& l : lues)
+            minuscules.push_back(OrdreNoms::Minuscules(l.nom));
     } else {
         cles.reserve(lues.size());
         for (const Lue& l : lues)
@@ -504,15 +534,7 @@ void ModeleDossier::Relit()
     attenteVeille_->stop();
     filtres_ = fichiers->filter();
     motifs_ = fichiers->nameFilters();
-    Demande d;
-    d.dossier = dossier_;
-    d.filtres = filtres_;
-    d.motifs = motifs_;
-    d.motifsDesactives = fichiers->nameFilterDisables();
-    d.gardes = gardes_;
-    d.colonne = colonneTri_;
-    d.ordre = ordreTri_;
-    d.typesParNom = fichiers->iconProvider() == IconesFichiers();
+    Demande d = DemandeActuelle(*fichiers);
     lecture_ = courante_->fetch_add(1) + 1;
     const quint64 lecture = lecture_;
     auto cible = std::make_shared<QPointer<ModeleDossier>>(this);
@@ -531,6 +553,20 @@ void ModeleDossier::Relit()
                 Qt::QueuedConnection);
         });
     });
+}
+
+ModeleDossier::Demande ModeleDossier::DemandeActuelle(const QFileSystemModel& fichiers) const
+{
+    Demande d;
+    d.dossier = dossier_;
+    d.filtres = filtres_;
+    d.motifs = motifs_;
+    d.motifsDesactives = fichiers.nameFilterDisables();
+    d.gardes = gardes_;
+    d.colonne = colonneTri_;
+    d.ordre = ordreTri_;
+    d.typesParNom = fichiers.iconProvider() == IconesFichiers();
+    return d;
 }
 
 void ModeleDossier::Recoit(quint64 lecture, bool complete, Lecture& lue)
@@ -667,6 +703,18 @@ bool ModeleDossier::EnLecture() const
            (fichiers != nullptr && (fichiers->filter() != filtres_ || fichiers->nameFilters() != motifs_));
 }
 
+QStringList ModeleDossier::NomsMontres() const
+{
+    QStringList noms;
+    if (EnLecture())
+        return noms;
+    noms.reserve(qsizetype(lignes_.size()));
+    for (const Entree& e : lignes_)
+        if (!e.grise)
+            noms.append(e.nom);
+    return noms;
+}
+
 void ModeleDossier::VerifieFiltres()
 {
     verificationPrevue_ = false;
@@ -697,6 +745,33 @@ void ModeleDossier::AjouteDeLaSource(const QModelIndex& parent, int premiere, in
     if (venues.empty())
         return;
     ++version_;
+    // A few rows of a folder read whole and sorted by name go straight to their places: the file a
+    // name typed names, which the filters hide, is not worth reading a folder of a hundred
+    // thousand files again.
+    if (colonneTri_ == 0 && venues.size() <= 16 && !EnLecture()) {
+        const Filtre filtre(DemandeActuelle(*fichiers));
+        const OrdreNoms ordre;
+        const auto avant = [&](const Entree& a, const Entree& b) {
+            return a.dossier != b.dossier ? a.dossier : ordre.Avant(a.nom, b.nom);
+        };
+        for (Entree& e : venues) {
+            if (filtre.Desactives()) {
+                const Nature n = NatureDe(QFile::encodeName(Chemin(e.nom)), DT_UNKNOWN);
+                e.grise = !filtre.PasseMotifs(e.nom, n);
+            }
+            const auto place = std::partition_point(lignes_.begin(), lignes_.end(), [&](const Entree& l) {
+                return ordreTri_ == Qt::AscendingOrder ? avant(l, e) : avant(e, l);
+            });
+            const int ligne = int(place - lignes_.begin());
+            beginInsertRows({}, ligne, ligne);
+            rangs_.insert(e.nom, ligne);
+            lignes_.insert(place, std::move(e));
+            for (std::size_t k = std::size_t(ligne) + 1; k < lignes_.size(); ++k)
+                rangs_[lignes_[k].nom] = int(k);
+            endInsertRows();
+        }
+        return;
+    }
     AjouteEnBas(venues);
     // Then sorted into place with the rest.
     Relit();

@@ -88,6 +88,9 @@ public:
     QString Dossier() const { return dossier_; }
     // True while the folder is being read or sorted again, or its filters changed since.
     bool EnLecture() const;
+    // The names of the rows the filters let through (those not greyed), in the rows' order; none
+    // while EnLecture().
+    QStringList NomsMontres() const;
 
 Q_SIGNALS:
     // The folder's rows are whole, filtered and sorted as last asked.
@@ -106,6 +109,8 @@ private:
 
     QFileSystemModel* Fichiers() const;
     QString Chemin(const QString& nom) const;
+    // What a reading of the folder shown is asked for now.
+    Demande DemandeActuelle(const QFileSystemModel& fichiers) const;
     // The folder read again, in the background; older readings are given up.
     void Relit();
     void Recoit(quint64 lecture, bool complete, Lecture& lue);

@@ -589,3 +589,70 @@ TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteA
     EXPECT_FALSE(QFileInfo::exists(ailleurs.nom));
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }
+
+// A save sums the digest the document is later compared with from what it writes itself: the
+// same digest as a second pass over the document, however the rows were cut into blocks and
+// when a text has the file written again in UTF-8; none when the save changed the document as it
+// wrote it (an empty last row left out), nor for a copy, another file, or a second time.
+TEST_F(EcritureTw3, UneSauvegardeDonneLEmpreinteDeCeQuElleAEcritSansSecondPassage)
+{
+    const int x = Ajoute("x").indexG;
+    const int y = Ajoute("y").indexG;
+    vue.largeurs = {{1, 60}, {2, 70}};
+    for (const int lignes : {7000, 3}) {
+        Tpage& page =
+            Page(lignes, QString::number(lignes) + (lignes == 3 ? QStringLiteral(" ©") : QString()));
+        for (int i = 0; i < lignes; ++i) {
+            page.ValeurVar[x][i] = i % 5 == 0 ? -0.0 : i * 0.125;
+            page.ValeurVar[y][i] = i % 11 == 0 ? NaN : std::sin(i * 0.01);
+        }
+        page.IncertVar[x][1] = 0.5;
+    }
+    tabPages[1]->ValeurVar[y] = TVecteur(100, 2.5); // a column that could not grow with its page
+    const QString nom = chemin();
+    struct Tremet {
+        TblocsEcritureTw3 avant = blocsEcritureTw3;
+        ~Tremet() { blocsEcritureTw3 = avant; }
+    } remet;
+    const TblocsEcritureTw3 cas[] = {
+        {1000, 1, 1},                 // blocks on one worker
+        {4096, 2, 3},                 // three workers
+        {std::size_t{1} << 20, 4, 4}, // too few blocks: this thread
+    };
+    for (const TblocsEcritureTw3& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.octetsParBloc << " bytes, " << c.fils << " workers");
+        blocsEcritureTw3 = c;
+        ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+        ASSERT_TRUE(Contenu(nom).startsWith("\xEF\xBB\xBF"));
+        const std::optional<TempreinteDocument> ecrite = PrendEmpreinteEcrite(nom);
+        ASSERT_TRUE(ecrite.has_value());
+        EXPECT_EQ(ecrite, EmpreinteDocument());
+        EXPECT_EQ(PrendEmpreinteEcrite(nom), std::nullopt) << "taken once";
+    }
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+    EXPECT_EQ(PrendEmpreinteEcrite(dossier.filePath("autre.tw3")), std::nullopt);
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+    ASSERT_TRUE(EcritFichierTw3(dossier.filePath("copie.tw3"), TmodeEcritureTw3::copie));
+    EXPECT_EQ(PrendEmpreinteEcrite(nom), std::nullopt) << "a copy since";
+
+    // The values change the digest summed by the save as they change the document's.
+    const TempreinteDocument avant = *EmpreinteDocument();
+    tabPages[1]->ValeurVar[x][6500] = 1;
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+    const std::optional<TempreinteDocument> change = PrendEmpreinteEcrite(nom);
+    ASSERT_TRUE(change.has_value());
+    EXPECT_NE(*change, avant);
+    EXPECT_EQ(change, EmpreinteDocument());
+
+    // The last row emptied: the save leaves it out of its page, after the document's head was
+    // written, and gives no digest; the next save, which changes nothing, gives the document's.
+    Tpage& court = *tabPages[2];
+    court.ValeurVar[x][2] = NaN;
+    court.ValeurVar[y][2] = NaN;
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+    EXPECT_EQ(court.nmes(), 2);
+    EXPECT_EQ(PrendEmpreinteEcrite(nom), std::nullopt);
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde));
+    EXPECT_EQ(PrendEmpreinteEcrite(nom), EmpreinteDocument());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}

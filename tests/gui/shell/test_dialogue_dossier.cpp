@@ -211,4 +211,46 @@ TEST_F(DialogueDossier, ANameTypedBeforeTheRowsAreReadOpens)
     EXPECT_EQ(NomFichierData, QDir(liste).filePath("a.csv"));
 }
 
+// A file the filter hides, named in a folder read whole, takes its place among the rows by name
+// in either order at once, as a new reading of the folder places it, without reading the folder
+// again.
+TEST_F(DialogueDossier, AFileNamedInAFolderReadTakesItsPlaceWithoutANewReading)
+{
+    const std::pair<Qt::SortOrder, QString> cas[] = {{Qt::AscendingOrder, "B1.csv"},
+                                                     {Qt::DescendingOrder, "b10.csv"}};
+    for (const auto& [ordre, fichier] : cas) {
+        QFile cache(QDir(liste).filePath(fichier));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    }
+    std::vector<std::string> vus, relus;
+    std::vector<bool> enLecture;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
+        for (const auto& [ordre, fichier] : cas) {
+            d->setDirectory(dossier.path());
+            AttendLu(d);
+            Details(d)->sortByColumn(0, ordre);
+            d->setDirectory(liste);
+            AttendLu(d);
+            nom->setText(fichier);
+            enLecture.push_back(Modele(d)->EnLecture());
+            vus.push_back(Ligne(Noms(d)));
+            // Read again whole: the same rows in the same order.
+            Details(d)->sortByColumn(0,
+                                     ordre == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+            AttendLu(d);
+            Details(d)->sortByColumn(0, ordre);
+            AttendLu(d);
+            relus.push_back(Ligne(Noms(d)));
+            nom->clear();
+        }
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(vus, std::vector<std::string>({"sous a.txml B1.csv B1.tw3 b9.tw3 b10.tw3",
+                                             "b10.tw3 b10.csv b9.tw3 B1.tw3 a.txml sous"}));
+    EXPECT_EQ(relus, vus);
+    EXPECT_EQ(enLecture, std::vector<bool>({false, false}));
+}
+
 } // namespace
