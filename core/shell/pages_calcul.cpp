@@ -168,6 +168,7 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
         iPage->valeur = &valeursPages;
 
     const double N = static_cast<double>(nbreUtilisees);
+    TVecteur valeursLigne(nbreUtilisees);
     for (int k = 0; k < NbreGrandeurs; ++k) {
         const Tgrandeur* g = tabGrandeurs[k];
         // Calculated columns come back with the recalculation of the new page.
@@ -177,7 +178,6 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
         for (int ligne = 0; ligne < lignes; ++ligne) {
             const double x = xN[static_cast<std::size_t>(ligne)];
             double somme = 0;
-            double sommeCarres = 0;
             double maxi = -infiniReel;
             double mini = infiniReel;
             for (std::size_t u = 0; u < nbreUtilisees; ++u) {
@@ -196,7 +196,7 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
                 }
                 P.ValeurCourante[static_cast<std::size_t>(k)] = valeur;
                 somme += valeur;
-                sommeCarres += valeur * valeur;
+                valeursLigne[u] = valeur;
                 maxi = std::max(maxi, valeur);
                 mini = std::min(mini, valeur);
                 valeursPages[static_cast<std::size_t>(utilisees[u])] = valeur;
@@ -215,9 +215,16 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
             case TcalculPage::minimum:
                 r = mini;
                 break;
-            case TcalculPage::ecartType:
-                r = std::sqrt((sommeCarres - somme * somme / N) / (N - 1));
+            case TcalculPage::ecartType: {
+                // Deviations from the mean: the sum of squares less the square of the sum loses
+                // every digit for close values and goes below zero for equal ones.
+                const double moyenne = somme / N;
+                double carres = 0;
+                for (double valeur : valeursLigne)
+                    carres += (valeur - moyenne) * (valeur - moyenne);
+                r = std::sqrt(carres / (N - 1));
                 break;
+            }
             case TcalculPage::autre:
                 r = EvalueElement(essai->fonct->calcul);
                 break;

@@ -63,14 +63,14 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
             const Tpage& S = *tabPages[1];
             Tpage& T = *tabPages[NbrePages];
             T.EcritNmes(S.nmes());
+            // The kept columns first, then the distributed one, so that a ticked common
+            // variable does not cover it.
             for (std::size_t i = 0; i < gardees.size(); ++i) {
-                if (slots[i] == grandeurInconnue || slots[i] >= NbreGrandeurs)
-                    continue;
-                if (gardees[i])
+                if (gardees[i] && slots[i] != grandeurInconnue && slots[i] < NbreGrandeurs && slots[i] != C)
                     CopieColonne(S, T, slots[i], slots[i]);
-                else if (i == v)
-                    CopieColonne(S, T, slots[i], C);
             }
+            if (slots[v] != grandeurInconnue && slots[v] < NbreGrandeurs)
+                CopieColonne(S, T, slots[v], C);
             T.CommentaireP = S.CommentaireP + QStringLiteral(" quantity=") + noms[static_cast<qsizetype>(v)];
             for (int c = 0; c < NbreConst; ++c)
                 T.ValeurConst[indexConst[c]] = S.ValeurConst[indexConst[c]];
@@ -79,8 +79,9 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
             SupprimePage(1, false);
     }
     if (complet) {
+        // The common variable, distributed again, now holds the values of every new page.
         for (std::size_t i = 0; i < gardees.size(); ++i) {
-            if (!gardees[i])
+            if (!gardees[i] && slots[i] != C)
                 SupprimeGrandeur(IndexNom(noms[static_cast<qsizetype>(i)]));
         }
     }

@@ -122,13 +122,13 @@ bool SurechantillonnePage(Tpage& page, int M)
 
     // sinc(π(δ − j)) = (−1)^j sin(πδ) / (π(δ − j)): one sine per row serves every term and column.
     constexpr int demiLargeur = 16;
-    const double rPrime = static_cast<double>(F) / n;
     std::vector<TVecteur*> colonnes;
     for (std::size_t i = 0; i < interpolees; ++i)
         colonnes.push_back(&Colonne(page, eligibles[i]));
     double poids[2 * demiLargeur + 1];
     for (long long ligne = 0; ligne < F; ++ligne) {
-        const double t = static_cast<double>(ligne) / rPrime;
+        // The signal is read where the row's abscissa was put: row j.c + i at old row j + i/r.
+        const double t = ligne == 0 ? 0.0 : (ligne - 1) / c + static_cast<double>((ligne - 1) % c + 1) / r;
         const double a = std::nearbyint(t);
         const double delta = t - a;
         const double sinus = std::sin(std::numbers::pi * delta);

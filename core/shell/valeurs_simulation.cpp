@@ -108,6 +108,9 @@ double MaxiDepuisColonne(const Tpage& page, double mini)
     if (m <= 1 || NbreGrandeurs == 0 || x.size() < static_cast<std::size_t>(m))
         return mini + 1;
     const double dernier = x[static_cast<std::size_t>(m - 1)];
+    // An exponential filling goes on by the ratio of its rows, not by their difference.
+    if (simulationLog && mini > 0 && dernier > 0)
+        return dernier * std::pow(dernier / mini, 1.0 / (m - 1));
     return dernier + (dernier - mini) / (m - 1);
 }
 

@@ -26,8 +26,8 @@ bool ValideSimulationPage(Tpage& page, TchampSimulation champ, const TeditsSimul
 // The spin button: half (moins) or twice the count shown, within 8 .. the capacity of a page.
 int NmesSpin(int affiche, bool moins);
 
-// The maximum that continues a column of m values starting at mini with its own step; a column of
-// one value (or none) gets mini + 1.
+// The maximum that continues a column of m values starting at mini with its own step (its ratio
+// with exponential filling); a column of one value (or none) gets mini + 1.
 double MaxiDepuisColonne(const Tpage& page, double mini);
 
 // A page whose control variable has no value yet gets 0 .. 1 on 256 rows (and linear filling);

@@ -3,6 +3,7 @@
 #include "ui_selparam.h"
 
 #include "model/compile_document.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QListWidgetItem>
 #include <QPushButton>
@@ -51,10 +52,14 @@ void TselParamDlg::FormActivate()
 
 void TselParamDlg::OKBtnClick()
 {
+    // The choice is saved with the document: another one is a change Exit asks about.
+    const QStringList avant = ParamAffichesVerifies();
     ListeParamAffiches.clear();
     for (int i = 0; i < ui->ParamListBox->count(); ++i) {
         const QListWidgetItem* item = ui->ParamListBox->item(i);
         if (item->checkState() == Qt::Checked)
             ListeParamAffiches << item->text();
     }
+    if (ParamAffichesVerifies() != avant)
+        modifDonnees = true;
 }

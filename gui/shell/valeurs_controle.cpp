@@ -389,6 +389,8 @@ void TFValeurs::UniteSIBtnClick()
     if (!ConfirmeOuiNonTexte(question))
         return;
     uniteSIActive = !uniteSIActive;
+    // The option is saved with the document and changes its values.
+    modifDonnees = true;
     WMTavCalcul(1);
     AffUniteSI();
 }

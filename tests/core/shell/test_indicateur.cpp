@@ -180,6 +180,27 @@ TEST(Indicateur, LesIndicateursIntegresVirentCommeDansLeFlacon)
     }
 }
 
+// The turning range pKa ± dpka of each built-in indicator against the handbook ranges above.
+TEST(Indicateur, ZonesDeViragesDuManuel)
+{
+    const std::pair<const char*, std::pair<double, double>> zones[] = {
+        {"Thymol Blue A", {1.2, 2.8}},     {"Methyl Yellow", {2.9, 4.0}},     {"Helianthin", {3.1, 4.4}},
+        {"Bromophenol Blue", {3.0, 4.6}},  {"Bromocresol Green", {3.8, 5.4}}, {"Methyl Red", {4.4, 6.2}},
+        {"Bromothymol Blue", {6.0, 7.6}},  {"Phenol Red", {6.8, 8.4}},        {"Thymol Blue B", {8.0, 9.6}},
+        {"Phenolphthalein", {8.2, 10.0}},  {"Alizarin Yellow", {10.1, 12.0}},
+    };
+    TlisteIndicateurs liste;
+    AjouteIndicateursDefaut(liste);
+    for (const auto& [nom, zone] : zones) {
+        SCOPED_TRACE(nom);
+        const int i = IndexIndicateur(liste, QString::fromLatin1(nom));
+        ASSERT_GE(i, 0);
+        const Tindicateur& indicateur = *liste[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(indicateur.pKa - indicateur.dpka, zone.first, 0.15);
+        EXPECT_NEAR(indicateur.pKa + indicateur.dpka, zone.second, 0.15);
+    }
+}
+
 class FichiersIndicateurs : public ::testing::Test {
 protected:
     QTemporaryDir dossier;

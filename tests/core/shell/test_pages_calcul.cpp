@@ -65,6 +65,30 @@ TEST_F(PageCalculee, RecouvrementEtInterpolation)
     EXPECT_FALSE(modeCalculPage);
 }
 
+// Close or equal values across the pages: references from numpy's std with ddof = 1.
+TEST_F(PageCalculee, EcartTypeDeValeursProches)
+{
+    struct Cas {
+        std::vector<double> valeurs; // u on each page, every row
+        double attendu;
+    };
+    const Cas cas[] = {
+        {{0.1, 0.1, 0.1}, 0},
+        {{1e8 + 0.1, 1e8 + 0.2}, 0.07071068444068282},
+        {{2, 4, 4, 4, 5, 5, 7, 9}, 2.138089935299395},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        RazDocument();
+        Variables({"t", "u"});
+        for (double u : c.valeurs)
+            PageDe(4, [u](int k, int i) { return k == 0 ? i : u; });
+        ASSERT_EQ(Calcule(TcalculPage::ecartType), TresultatCalculPage::fait);
+        for (int ligne = 0; ligne < 4; ++ligne)
+            EXPECT_NEAR(V(NbrePages, 1, ligne), c.attendu, 1e-9) << ligne;
+    }
+}
+
 TEST_F(PageCalculee, ExpressionDePagesNommees)
 {
     DeuxPages(PageDe);

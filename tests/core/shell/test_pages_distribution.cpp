@@ -52,6 +52,41 @@ TEST_F(Distribution, ChaqueVariableDevientUnePage)
     }
 }
 
+// A second distribution of pages that already hold the common variable: its values go on as a
+// page of their own, whatever is ticked, and the common variable stays in the document.
+TEST_F(Distribution, RedistribuerLaVariableCommune)
+{
+    struct Cas {
+        std::vector<bool> premieres; // ticked among t, u1, u2
+        std::vector<bool> secondes;  // ticked among the variables left, in list order
+        std::vector<double> xxx;     // XXX on row 1 of every resulting page
+    };
+    const Cas cas[] = {
+        // t, u1, u2 -> t, XXX: pages of u1 and u2, then XXX distributed again.
+        {{true, false, false}, {true, false}, {111, 121}},
+        // t, u2 kept -> t, u2, XXX: u2 distributed beside a ticked XXX lands in XXX.
+        {{true, false, true}, {true, false, true}, {121}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.xxx.size());
+        RazDocument();
+        noms.clear();
+        Document(1, 2);
+        ASSERT_TRUE(DistribuePages(noms, c.premieres));
+        QStringList restants;
+        for (int k = 0; k < NbreGrandeurs; ++k)
+            if (tabGrandeurs[k] && tabGrandeurs[k]->genreG == Variable)
+                restants << tabGrandeurs[k]->nom;
+        ASSERT_EQ(restants.size(), static_cast<qsizetype>(c.secondes.size()));
+        ASSERT_TRUE(DistribuePages(restants, c.secondes));
+        const TcodeGrandeur xxx = IndexNom("XXX");
+        ASSERT_NE(xxx, grandeurInconnue);
+        ASSERT_EQ(NbrePages, static_cast<int>(c.xxx.size()));
+        for (int p = 1; p <= NbrePages; ++p)
+            EXPECT_EQ(V(p, xxx, 1), c.xxx[static_cast<std::size_t>(p - 1)]) << p;
+    }
+}
+
 TEST_F(Distribution, CommentaireVide)
 {
     Document(1, 1);

@@ -75,15 +75,35 @@ TEST_F(Echantillon, SurechantillonnageAbscissesEtLignes)
         // Beyond the last row: c more abscissas of the last interval's new step.
         EXPECT_NEAR(V(1, 0, c.lignes - 1), c.n - 1 + (c.lignes - 1) / c.n * c.premierPas, 1e-9);
     }
-    // Row k of the other columns is the old signal read at t = k.n/F, from row 0 on.
-    RazDocument();
-    Variables({"t", "u"});
-    Tpage& page = PageDe(500, [](int k, int i) { return k == 0 ? i : std::sin(i * 0.1); });
-    ASSERT_TRUE(SurechantillonnePage(page, 1000));
-    EXPECT_DOUBLE_EQ(V(1, 0, 500), 250);
-    EXPECT_DOUBLE_EQ(V(1, 1, 0), 0);
-    for (int k : {301, 500, 777})
-        EXPECT_NEAR(V(1, 1, k), std::sin(0.1 * k * 500 / 1001.0), 0.02) << k;
+}
+
+// Every new row holds the signal where its abscissa stands: the truncated sinc sum read at the
+// row's place among the old rows (references from numpy's sinc).
+TEST_F(Echantillon, SurechantillonnageValeursALeurAbscisse)
+{
+    struct Cas {
+        int n;
+        int nouveau;
+        std::vector<std::pair<int, double>> lignes;
+    };
+    const Cas cas[] = {
+        {500, 1000, {{1, 0.0309743314679283}, {301, 0.6261638195103632}, {500, -0.13235175009777303},
+                     {777, 0.9044514590936057}, {1000, 0}}},
+        {1000, 1024, {{1, 0.09773867502743495}, {500, -0.26327036297747114}, {999, -0.599660153436596},
+                      {1000, -0.008899234425836497}}},
+        // An equal number: the old rows keep their values, and one row is added beyond them.
+        {100, 100, {{37, std::sin(3.7)}, {99, std::sin(9.9)}, {100, 0}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nouveau);
+        RazDocument();
+        Variables({"t", "u"});
+        Tpage& page = PageDe(c.n, [](int k, int i) { return k == 0 ? i : std::sin(i * 0.1); });
+        ASSERT_TRUE(SurechantillonnePage(page, c.nouveau));
+        EXPECT_DOUBLE_EQ(V(1, 1, 0), 0);
+        for (const auto& [ligne, attendu] : c.lignes)
+            EXPECT_NEAR(V(1, 1, ligne), attendu, 1e-12) << ligne << " at t = " << V(1, 0, ligne);
+    }
 }
 
 TEST_F(Echantillon, SurechantillonnageSixColonnesAuPlus)

@@ -144,7 +144,15 @@ TEST_F(Simulation, InitialisationDepuisLaPage)
     EXPECT_EQ(Page().maxiSimulation, 4);
     EXPECT_EQ(Page().nmes(), 4);
 
+    // An exponential filling of 1 to 1000 in 16 rows keeps its maximum: row k holds 1000^(k/16).
     simulationLog = true;
+    Page().EcritNmes(16);
+    for (int k = 0; k < 16; ++k)
+        Page().ValeurVar[0][k] = std::pow(1000.0, k / 16.0);
+    InitSimulationPage(Page());
+    EXPECT_DOUBLE_EQ(Page().miniSimulation, 1);
+    EXPECT_NEAR(Page().maxiSimulation, 1000, 1e-9);
+
     Page().ValeurVar[0][0] = std::nan("");
     InitSimulationPage(Page());
     EXPECT_EQ(Page().miniSimulation, 0);

@@ -266,7 +266,9 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     ASSERT_EQ(textes().size(), 3);
     EXPECT_EQ(textes()[1], " b=2 V ");
 
-    // Unticking every item empties the list; the first three come back.
+    // Unticking every item empties the list; the first three come back. The choice is saved with
+    // the document, so a new one is a change, and the same again is none.
+    modifDonnees = false;
     QuandDialogue<QDialog>([](QDialog* dialogue) {
         EXPECT_EQ(dialogue->windowTitle(), "Parameters to display");
         auto* liste = dialogue->findChild<QListWidget*>("ParamListBox");
@@ -279,6 +281,13 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     QTest::mouseClick(bandeau, Qt::LeftButton);
     EXPECT_EQ(ListeParamAffiches, QStringList{"d"});
     ASSERT_EQ(textes().size(), 1);
+    EXPECT_TRUE(modifDonnees);
+    modifDonnees = false;
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(bandeau, Qt::LeftButton);
+    EXPECT_FALSE(modifDonnees);
     QuandDialogue<QDialog>([](QDialog* dialogue) {
         auto* liste = dialogue->findChild<QListWidget*>("ParamListBox");
         liste->item(3)->setCheckState(Qt::Unchecked);

@@ -504,9 +504,12 @@ TEST_F(Valeurs, AnglesEtCoefficientsDUnites)
     f.PassageEnRadian(true);
     EXPECT_FALSE(angleEnDegre);
 
+    // The option is saved with the document: switching it is a change Exit asks about.
     utilisateur.reponses = {true};
+    modifDonnees = false;
     f.UniteSIBtnClick();
     EXPECT_TRUE(uniteSIActive);
+    EXPECT_TRUE(modifDonnees);
     EXPECT_EQ(utilisateur.questions.back().texte, "Include unit coefficients");
     EXPECT_TRUE(W<QToolButton>(f, "UniteSIBtn")->toolTip().startsWith("Calculation WITH "));
     uniteSIActive = false;
