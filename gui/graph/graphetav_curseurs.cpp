@@ -199,8 +199,10 @@ TecartCurseur Ecart(Tgraduation gr, Tgrandeur* axe, double cur, double oth, doub
     case gLog:
         return {nom + QStringLiteral("*"), FormatReelPrecision(v2 / v1), std::log10(cur / oth), true};
     case gInv: {
+        // The gap reads from the other cursor; the slope term runs from the other cursor to the
+        // selected one like those of the other scales, or a mixed slope would change sign.
         const double d = 1 / oth - 1 / cur;
-        return {delta, FormatReelPrecision(d), d, true};
+        return {delta, FormatReelPrecision(d), -d, true};
     }
     case gdB:
         if (ordonnee) {

@@ -38,6 +38,23 @@ QString ValeurEtUnite(Tgrandeur* g, double v)
     return g != nullptr ? g->formatValeurEtUnite(v, true) : FormatReelPrecision(v);
 }
 
+// A cursor's value in the scale its world shows, where the slope between two cursors is read.
+double EchellePente(const Tmonde& m, double v)
+{
+    switch (m.Graduation) {
+    case gLog:
+        return std::log10(std::abs(v));
+    case gInv:
+        return 1 / v;
+    case gdB:
+        return 20 * std::log10(std::abs(v));
+    case gLin:
+    case gBits:
+        break;
+    }
+    return v;
+}
+
 // The ordinate read by a cursor: in decibels on a decibel world, else with its unit.
 QString TexteOrdonnee(const Tmonde& m, Tgrandeur* g, double y)
 {
@@ -414,9 +431,14 @@ void TgrapheTav::TraceCurseursData()
             }
         }
         if (optionCurseur.contient(coPente) && !polaire && !memeColonne) {
-            const QString texte = UnitePente.FormatNomPente(d / e);
+            // The slope of the segment drawn from cursor 1 to cursor 2, in the scales shown: the
+            // gaps above are lengths, the slope keeps its sign (a falling curve reads negative).
+            const Tmonde& my = monde[static_cast<std::size_t>(c4.monde)];
+            const double dy = my.Graduation == gBits ? d : EchellePente(my, c5.y) - EchellePente(my, c4.y);
+            const double pente = dy / (EchellePente(m0, c5.x) - EchellePente(m0, c4.x));
+            const QString texte = UnitePente.FormatNomPente(pente);
             MyTextOutFond(xm - largeur(texte), ym, texte, couleurFondReticule);
-            valeurCurseur[coPente] = d / e;
+            valeurCurseur[coPente] = pente;
         }
     }
 

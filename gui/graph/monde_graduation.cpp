@@ -48,6 +48,15 @@ int ExposantDecimalHaut(double x)
     return std::clamp(PlafondEntier(std::log10(x)), -300, 300);
 }
 
+// Significant digits of the labels: from 3 to 6 as a rule, but never fewer than the step needs
+// (chiffresPas), up to what a double holds: on a narrow range far from zero, such as
+// 123456..123457, six digits would give neighbouring ticks the same label.
+int ChiffresLabels(int chiffresPas, int chiffresValeur)
+{
+    const int usuels = std::clamp(std::max(chiffresPas, chiffresValeur), 3, 6);
+    return std::max(usuels, std::min(chiffresPas, 15));
+}
+
 // Fractional part with the sign of its argument.
 double Frac(double x)
 {
@@ -154,7 +163,7 @@ void Tmonde::setDelta(bool grandAxe)
         NbreChiffres = 4;
         Fexposant = 1;
     } else {
-        NbreChiffres = std::clamp(std::max(NbreChiffres, ExposantDecimalHaut(V / Fexposant)), 3, 6);
+        NbreChiffres = ChiffresLabels(NbreChiffres, ExposantDecimalHaut(V / Fexposant));
     }
     if (Polaire) {
         pointDebut = deltaAxe;
@@ -181,7 +190,8 @@ void Tmonde::setDeltaImpose()
             Fexposant = affichee.coeffSI / Axe->coeffSI;
         }
     }
-    const double V = std::fabs(maxi);
+    // The larger magnitude: on a range below zero the bottom has the longest labels.
+    const double V = std::max(std::fabs(maxi), std::fabs(mini));
     const int p = ExposantDecimal(maxi - mini);
     const double r = (maxi - mini) * Puissance10(-p);
     const int i = IndexPas(r, 10);
@@ -190,7 +200,7 @@ void Tmonde::setDeltaImpose()
     NbreDecimal = std::max(0, NbreChiffres - ExposantDecimalHaut(V));
     Nticks = TicksParPas(i % 3);
     deltaAxe /= Nticks;
-    NbreChiffres = std::clamp(std::max(NbreChiffres, ExposantDecimalHaut(V / Fexposant)), 3, 6);
+    NbreChiffres = ChiffresLabels(NbreChiffres, ExposantDecimalHaut(V / Fexposant));
     pointDebut = std::floor(mini / deltaAxe) * deltaAxe;
     TickDebut = ArrondiEntierBorne(Frac(pointDebut / (Nticks * deltaAxe)) * Nticks);
 }

@@ -393,4 +393,43 @@ TEST_F(Curseurs, ReadOutOnLogarithmicScales)
     }
 }
 
+TEST_F(Curseurs, ReadOutSlopeIsTheSlopeOfTheSegmentInTheScalesShown)
+{
+    // Cursor 4 on (2, 1), cursor 5 on (8, 5); the slope in scale values (1/v on an inverse scale,
+    // log10 v on a logarithmic one) whichever cursor is selected.
+    TCourbe* c = g.courbes[0];
+    *c->valX = {8, 1, 2};
+    *c->valY = {5, 3, 1};
+    g.optionCurseur = {coPente};
+    struct Cas {
+        Tgraduation gx;
+        Tgraduation gy;
+        double pente;
+    };
+    const Cas cas[] = {
+        {gLin, gLin, 4.0 / 6},
+        {gLin, gInv, (0.2 - 1) / 6},
+        {gInv, gLin, 4 / (0.125 - 0.5)},
+        {gInv, gInv, (0.2 - 1) / (0.125 - 0.5)},
+        {gLog, gInv, (0.2 - 1) / 0.6020599913279624},
+        {gLog, gLog, 0.6989700043360187 / 0.6020599913279624},
+    };
+    for (const Cas& k : cas) {
+        for (const int choisi : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << k.gx << " " << k.gy << " cursor " << choisi);
+            g.monde[mondeX].Graduation = k.gx;
+            g.monde[mondeY].Graduation = k.gy;
+            pose(4, 0, 2);
+            pose(5, 0, 0);
+            g.CurseurOsc[4].xi = 10; // two columns whatever the map of these scales
+            g.CurseurOsc[5].xi = 20;
+            g.cCourant = choisi;
+            TgrilleCurseur grille;
+            g.SetStatusReticuleData(grille);
+            ASSERT_FALSE(g.StatusSegment[2].isEmpty());
+            EXPECT_EQ(g.StatusSegment[2].last(), g.UnitePente.FormatNomPente(k.pente));
+        }
+    }
+}
+
 } // namespace

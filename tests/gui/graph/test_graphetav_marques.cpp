@@ -202,13 +202,14 @@ TEST_F(Etiquettes, ReadsTheGapsAndTheSlopeBetweenDataCursors)
     const auto r = lectureCurseurs();
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coDeltaY], 4);
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coDeltaX], 2);
-    EXPECT_DOUBLE_EQ(g.valeurCurseur[coPente], 2);
+    // The gaps are lengths; the slope of the falling line, (1 − 5)/(2 − 0), keeps its sign.
+    EXPECT_DOUBLE_EQ(g.valeurCurseur[coPente], -2);
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coX], 2);
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coY], 1);
     // Whole values show their digits, as the gaps beside them do.
     EXPECT_NE(texte(*r, QStringLiteral("4.000 m")), nullptr);
     EXPECT_NE(texte(*r, QStringLiteral("2.000 m")), nullptr);
-    EXPECT_NE(texte(*r, g.UnitePente.FormatNomPente(2)), nullptr);
+    EXPECT_NE(texte(*r, g.UnitePente.FormatNomPente(-2)), nullptr);
 
     // A cursor on a curve of another world: no slope, and it is no longer asked for.
     place(2);

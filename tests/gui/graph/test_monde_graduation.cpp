@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -104,6 +105,46 @@ TEST_F(Graduation, FirstTickInsideALabelledStep)
     m.setDelta(false);
     EXPECT_DOUBLE_EQ(m.pointDebut, 0.5);
     EXPECT_EQ(m.TickDebut, 1);
+}
+
+TEST_F(Graduation, NarrowRangeFarFromZeroLabelsEachTickWithItsOwnValue)
+{
+    // Labelled steps and tick values worked out by hand from the step table; every label must
+    // read back as its tick's value, so no two neighbouring ticks share one.
+    struct Cas {
+        const char* quoi;
+        bool avecGrandeur;
+        double mini;
+        double maxi;
+        double pasLabel;
+    };
+    const Cas cas[] = {
+        {"123456..123457 by 0.5", true, 123456, 123457, 0.5},
+        {"1e7..1e7+5 by 2", true, 1e7, 1e7 + 5, 2},
+        {"1e7..1e7+50 by 20", true, 1e7, 1e7 + 50, 20},
+        {"below zero without quantity, by 10", false, -1e7 - 50, -1e7, 10},
+    };
+    Tgrandeur g;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Tmonde m = monde(g, c.mini, c.maxi);
+        if (!c.avecGrandeur) {
+            m.Axe = nullptr;
+        }
+        m.setDelta(false);
+        ASSERT_NEAR(m.Nticks * m.deltaAxe, c.pasLabel, 1e-12 * c.pasLabel);
+        QStringList labels;
+        for (double k = std::ceil(c.mini / c.pasLabel); k * c.pasLabel <= c.maxi; ++k) {
+            const double v = k * c.pasLabel;
+            const QString label = m.FormatMonde(v);
+            bool ok = false;
+            EXPECT_NEAR(QLocale(QLocale::English, QLocale::UnitedStates).toDouble(label, &ok), v, 1e-9)
+                << label.toStdString();
+            EXPECT_TRUE(ok) << label.toStdString();
+            labels << label;
+        }
+        EXPECT_EQ(labels.removeDuplicates(), 0);
+    }
 }
 
 TEST_F(Graduation, LabelsUseTheUsersDecimalSeparator)

@@ -130,6 +130,54 @@ TEST_F(LecturesDecades, DataCursorsOnALogarithmicAbscissaStandOnPointsAndStayWhe
     EXPECT_EQ(G1().CurseurOsc[deplace].x, 50);
 }
 
+// x = 1000/t² for t = 1..20: a falling curve.
+class LecturesDescendantes : public Lectures {
+protected:
+    void Document() override
+    {
+        Pages(1, 20);
+        for (int i = 0; i < 20; ++i) {
+            const double tv = i + 1;
+            tabPages[1]->ValeurVar[t->indexG][i] = tv;
+            tabPages[1]->ValeurVar[x->indexG][i] = 1000 / (tv * tv);
+        }
+    }
+};
+
+TEST_F(LecturesDescendantes, TheSlopeBetweenDataCursorsOnAFallingCurveIsNegative)
+{
+    Repond([](QDialog& dlg) {
+        dlg.findChild<QCheckBox*>(QStringLiteral("DeuxCurseursCB"))->setChecked(true);
+        dlg.findChild<QCheckBox*>(QStringLiteral("PenteCB"))->setChecked(true);
+        dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Enfant<QAction>(QStringLiteral("curDataItem"))->trigger();
+    ASSERT_EQ(fenetre->Curseur, curReticuleData);
+    struct Cas {
+        const char* quoi;
+        Tgraduation gx;
+        Tgraduation gy;
+        double (*pente)(double t4, double t5); // from the curve's formula, in the scales shown
+    };
+    const Cas cas[] = {
+        {"linear axes", gLin, gLin,
+         [](double t4, double t5) { return (1000 / (t5 * t5) - 1000 / (t4 * t4)) / (t5 - t4); }},
+        {"logarithmic axes: the power", gLog, gLog, [](double, double) { return -2.0; }},
+        {"logarithmic abscissa", gLog, gLin,
+         [](double t4, double t5) { return (1000 / (t5 * t5) - 1000 / (t4 * t4)) / std::log10(t5 / t4); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Graduations(c.gx, c.gy);
+        QTRY_VERIFY(G1().grapheOK);
+        const TcurseurOsc& c4 = G1().CurseurOsc[4];
+        const TcurseurOsc& c5 = G1().CurseurOsc[5];
+        ASSERT_NE(c4.x, c5.x);
+        EXPECT_NEAR(G1().valeurCurseur[coPente], c.pente(c4.x, c5.x), 1e-9);
+        EXPECT_LT(G1().valeurCurseur[coPente], 0);
+    }
+}
+
 // The crosshairs' read-outs wait for a reading: shown at once, they sat over the y axis's title,
 // where no reading had put them, until the pointer moved.
 TEST_F(Lectures, TheCrosshairsReadOutsShowWhereTheFirstReadingPutsThem)
