@@ -88,19 +88,31 @@ double ValeurModele(const TCourbe& c, int k, double x)
     }
 }
 
-// The abscissa where the curve reaches ordinate y, between its two nearest points.
+// The abscissa where the curve reaches ordinate y, on the chord from its nearest point to the
+// neighbour on the side where y lies: the chord to the other neighbour misses a curved stretch.
+// A flat stretch reaches its own ordinate only, at its first point; any other y has no abscissa.
 double AbscisseCourbe(const TgrapheTav& G, const TCourbe& c, double y)
 {
     const int b = G.PointProcheReal(0, y, c, c.iMondeC);
     if (b < 0 || !c.valX || !c.valY)
         return pasDeValeur;
-    const int b2 = b < c.finC ? b + 1 : b - 1;
     const int n = static_cast<int>(std::min(c.valX->size(), c.valY->size()));
-    if (b2 < 0 || b2 >= n || b >= n)
+    const int dernier = std::min(c.finC, n - 1);
+    if (b > dernier)
         return pasDeValeur;
     const TVecteur& X = *c.valX;
     const TVecteur& Y = *c.valY;
     const auto i = static_cast<std::size_t>(b);
+    const auto valable = [&](int k) { return k >= std::max(c.DebutC, 0) && k <= dernier; };
+    const auto encadre = [&](int k) {
+        const double v = valable(k) ? Y[static_cast<std::size_t>(k)] : pasDeValeur;
+        return (Y[i] <= y && y <= v) || (v <= y && y <= Y[i]);
+    };
+    const int b2 = encadre(b + 1) ? b + 1 : encadre(b - 1) ? b - 1 : b < dernier ? b + 1 : b - 1;
+    // A typed ordinate equals a computed one to the digits it can be typed with.
+    const bool atteint = std::abs(y - Y[i]) <= 1e-9 * std::max(std::abs(y), std::abs(Y[i]));
+    if (!valable(b2) || Y[static_cast<std::size_t>(b2)] == Y[i])
+        return atteint ? X[i] : pasDeValeur;
     const auto j = static_cast<std::size_t>(b2);
     return X[i] + (X[j] - X[i]) * (y - Y[i]) / (Y[j] - Y[i]);
 }
@@ -254,6 +266,9 @@ void TFgrapheVariab::CalculCurseurModele()
             EcritCellule(T, 0, r, FormatReelPrecision(x));
     } else {
         x = EvalueSaisie(Cellule(T, 0, r));
+        // An abscissa that means nothing leaves the row as it was.
+        if (std::isnan(x))
+            return;
         if (NbreModeles == 1) {
             if (indexCourbeModele < G1.courbes.Count()) {
                 y = ValeurModele(*G1.courbes[indexCourbeModele], 1, x);

@@ -196,6 +196,55 @@ TEST_F(TableMarqueurs, OnAFittedModelTheValuesComeFromTheModel)
     EXPECT_NEAR(Marqueurs()[1]->ve, (10 - b) / a, 0.05);
 }
 
+// An ordinate is read between the two points of the model curve that hold it: the chord beyond
+// the nearest point missed a curved stretch, and a flat one gave an endless abscissa.
+TEST_F(TableMarqueurs, AnOrdinateOnAModelCurveIsReadBetweenThePointsThatHoldIt)
+{
+    // x = t² / 3 on the page, fitted by x = a·t², then x = a·min(t, 10) on a ramp with a plateau.
+    struct Cas {
+        const char* modele;
+        const char* ordonnee;
+        double abscisse; // NaN: the curve never reaches that ordinate
+        double ecart;
+    };
+    const Cas cas[] = {
+        {"x=a*t^2", "1", std::sqrt(3.0), 0.004},
+        {"x=a*t^2", "100", std::sqrt(300.0), 0.004},
+        {"x=a*if(t<10,t,10)", "4.5", 4.5, 1e-9},
+        // The plateau is reached at its start, within the curve's sampling step.
+        {"x=a*if(t<10,t,10)", "10", 10, 0.1},
+        {"x=a*if(t<10,t,10)", "10.5", NAN, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.modele + std::string(" at ") + c.ordonnee);
+        Tpage& page = Page();
+        const bool parabole = QString::fromLatin1(c.modele).contains('^');
+        for (int i = 0; i < page.nmes(); ++i)
+            page.ValeurVar[x->indexG][i] = parabole ? i * i / 3.0 : std::min(i, 10);
+        Marqueurs().Clear();
+        FenetreModele::Ouvre();
+        Texte(QString::fromLatin1(c.modele));
+        fenetre->EffectueAjustement(true);
+        ASSERT_TRUE(Page().ModeleCalcule);
+        Redessine(gmModele);
+        ASSERT_GE(indexCourbeModele, 0);
+        fenetre->AfficheCurseurModele();
+        Tape(1, 2, QString::fromLatin1(c.ordonnee));
+        if (std::isnan(c.abscisse)) {
+            EXPECT_EQ(Marqueurs().Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(Marqueurs().Count(), 1);
+        EXPECT_NEAR(Marqueurs()[0]->ve, c.abscisse, c.ecart);
+        EXPECT_DOUBLE_EQ(Marqueurs()[0]->phe, QString::fromLatin1(c.ordonnee).toDouble());
+        // An abscissa that does not read leaves the row as it stands.
+        const QString ordonnee = Cellule(1, 2);
+        Tape(0, 2, QStringLiteral("zz+"));
+        EXPECT_EQ(Cellule(1, 2), ordonnee);
+        EXPECT_EQ(Marqueurs().Count(), 1);
+    }
+}
+
 TEST_F(TableMarqueurs, AnAbscissaInTheSecondModelsRangeIsComputedWithModelTwo)
 {
     // Two lines on the two halves of the page.
