@@ -184,7 +184,7 @@ private:
 void AjouteDepend(TsetGrandeur& depend, const Tgrandeur* g)
 {
     if (g)
-        depend.set(IndexNom(g->nom));
+        depend.set(IndexDe(*g));
 }
 
 void Depend(TsetGrandeur& depend, const Telement* p)

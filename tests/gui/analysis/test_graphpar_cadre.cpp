@@ -255,4 +255,89 @@ TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionAL
     EXPECT_EQ(EnregistreSous(QStringLiteral("sans-bis.tw3")), sansPlaces);
 }
 
+// The parameter graph fits k, then the page model names a k of its own: each graph fits its own,
+// as they would alone, and so does the document reopened. Values from numpy: the line fitted to
+// each page, then the slope through the origin of those pages' p against T.
+TEST_F(GrapheParametresPages, UnModeleDePageEtLeGrapheDesParametresFitentChacunSonParametre)
+{
+    // The windows' parts of the document are saved as the program saves them.
+    const VueProgrammeEssai vue;
+    OuvrePages();
+    // The page model fitted on each page in turn, as the user goes through them.
+    const auto ajusteChaquePage = [this](const QString& modele) {
+        while (pageCourante > 1)
+            Commande("PagePrecItem")->trigger();
+        AjustePages(modele);
+        for (int p = 2; p <= NbrePages; ++p) {
+            Commande("PageSuivItem")->trigger();
+            ASSERT_EQ(pageCourante, p);
+            Active(FgrapheVariab);
+            Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        }
+    };
+    ajusteChaquePage(QStringLiteral("x=p*t+q"));
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const auto ajusteGlobal = [this] {
+        Active(fgrapheParam);
+        fgrapheParam->AffichePanelModele(true);
+        Dans<QPushButton>(fgrapheParam, "AjusteBtn")->click();
+    };
+    Active(fgrapheParam);
+    fgrapheParam->AffichePanelModele(true);
+    Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("p=k*T"));
+    ajusteGlobal();
+    const double kGlobal = 0.09974025974025973;
+    const auto parametreGlobal = [](const char* nom) -> const Tgrandeur* {
+        for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+            if (tabParametres[ParamGlb][k]->nom == QLatin1String(nom))
+                return tabParametres[ParamGlb][k];
+        return nullptr;
+    };
+    ASSERT_NE(parametreGlobal("k"), nullptr);
+    ASSERT_NEAR(parametreGlobal("k")->valeurCourante, kGlobal, 1e-12);
+
+    const auto verifiePages = [&] {
+        int k = 0;
+        for (int j = 1; j <= NbreParametres[ParamNormal]; ++j)
+            if (tabParametres[ParamNormal][j]->nom == QLatin1String("k"))
+                k = j;
+        ASSERT_GT(k, 0) << "the page model fits no k";
+        const double ordonnees[] = {2.0272727272727256, 4.02727272727272, 6.027272727272721};
+        for (int p = 1; p <= 3; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_NEAR(tabPages[p]->ValeurParam[ParamNormal][k], ordonnees[p - 1], 1e-9);
+            EXPECT_NEAR(tabPages[p]->incertParam[k], 0.064709565163826, 1e-6);
+        }
+        ASSERT_NE(parametreGlobal("k"), nullptr);
+        EXPECT_NEAR(parametreGlobal("k")->valeurCourante, kGlobal, 1e-12);
+    };
+    ajusteChaquePage(QStringLiteral("x=p*t+k"));
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    verifiePages();
+    // The parameter graph fitted again keeps its k: the pages' k is no value of its model.
+    ajusteGlobal();
+    verifiePages();
+
+    // Reopened, whichever graph compiles first, each k is its own again.
+    LecteursParDefaut();
+    EnregistreSous(QStringLiteral("deux-k.tw3"));
+    SousFenetre(fgrapheParam)->close();
+    QTRY_COMPARE(fgrapheParam, nullptr);
+    modifDonnees = false;
+    NeSauvePas();
+    const QString chemin = dossier.filePath(QStringLiteral("deux-k.tw3"));
+    QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+        NommeFichier(dialogue, chemin);
+        QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+    });
+    Commande("FileOpenItem")->trigger();
+    ASSERT_EQ(NomFichierData, chemin);
+    if (!fgrapheParam)
+        Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    ajusteGlobal();
+    verifiePages();
+}
+
 } // namespace
