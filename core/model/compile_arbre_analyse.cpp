@@ -184,7 +184,7 @@ private:
 void AjouteDepend(TsetGrandeur& depend, const Tgrandeur* g)
 {
     if (g)
-        depend.set(IndexDe(*g));
+        depend.set(IndexNom(g->nom));
 }
 
 void Depend(TsetGrandeur& depend, const Telement* p)

@@ -158,7 +158,7 @@ void Dependances(const Telement* p, TsetGrandeur& dep)
         return;
     auto ajoute = [&dep](const Tgrandeur* g) {
         if (g)
-            dep.set(IndexDe(*g));
+            dep.set(IndexNom(g->nom));
     };
     switch (p->TypeElement) {
     case Grandeur:

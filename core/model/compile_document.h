@@ -142,9 +142,6 @@ TcodeGrandeur IndexGrandeur(const QString& nom);
 // IndexGrandeur, then the parameters in use of the pools ParamGlb and ParamNormal (a parameter
 // found is placed in its slot).
 TcodeGrandeur IndexNom(const QString& nom);
-// The slot of that quantity: a fitted or global parameter its own (a page model and the
-// parameter graph may each have a parameter of one name), any other quantity by its name.
-TcodeGrandeur IndexDe(const Tgrandeur& g);
 // Appends a created quantity and takes it over. With 100 quantities already, gives
 // grandeurInconnue and leaves g with the caller.
 TcodeGrandeur AjouteGrandeur(std::unique_ptr<Tgrandeur>& g);

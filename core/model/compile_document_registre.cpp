@@ -95,13 +95,6 @@ TcodeGrandeur IndexNom(const QString& nom)
     return grandeurInconnue;
 }
 
-TcodeGrandeur IndexDe(const Tgrandeur& g)
-{
-    if ((g.genreG == ParamGlb || g.genreG == ParamNormal) && tabGrandeurs[g.indexG] == &g)
-        return g.indexG;
-    return IndexNom(g.nom);
-}
-
 TcodeGrandeur AjouteGrandeur(std::unique_ptr<Tgrandeur>& g)
 {
     if (!g || NbreGrandeurs >= NbreMaxGrandeurs)

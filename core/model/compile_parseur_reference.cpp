@@ -58,22 +58,7 @@ void TanalyseurExpression::Reference()
         return;
     }
 
-    // The parameters a page model fits and those of the parameter graph are two sets: a page
-    // model that names a global parameter fits a parameter of its own. The parameter graph sees a
-    // page's fitted parameter as a value of each page, except a name that graph held as its own
-    // parameter before this compilation: it stays its own, whichever model was compiled first.
-    const bool modelePage = Ajuste && GenreParam == ParamNormal;
-    const bool modeleGlobal = Ajuste && GenreParam == ParamGlb;
     for (TgenreGrandeur genre : {ParamGlb, ParamNormal}) {
-        if (genre == ParamGlb && modelePage)
-            continue;
-        if (genre == ParamNormal && modeleGlobal) {
-            for (int k = NbreParametres[ParamGlb] + 1; k <= NbreMaxParam; ++k)
-                if (tabParametres[ParamGlb][k]->nom == t) {
-                    NouveauParametre();
-                    return;
-                }
-        }
         for (int k = 1; k <= NbreParametres[genre]; ++k) {
             if (tabParametres[genre][k]->nom == t) {
                 UtiliseParametre(genre, k);
