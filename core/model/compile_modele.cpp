@@ -309,6 +309,22 @@ bool CompileDroite(Tmodele& m, int ordre, int& posErreur, int& LongErreur)
         m.depend.set(cDeltaT);
     if (!compileF(m, posErreur, LongErreur, m.Ajuste, m.GenreParam, ordre))
         return false;
+    // A page model may take a value from the parameter graph's parameters, but a fit whose every
+    // unknown is one of them has nothing of its own to fit: the name it shares is said.
+    if (m.Ajuste && m.GenreParam == ParamNormal) {
+        bool propre = false;
+        QString partage;
+        for (int k = 1; k <= NbreMaxParam; ++k) {
+            propre = propre || m.depend.test(CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(k)));
+            if (partage.isEmpty() && k <= NbreParametres[ParamGlb] &&
+                m.depend.test(CodeGrandeurDeParam(ParamGlb, static_cast<TCodeParam>(k))))
+                partage = tabParametres[ParamGlb][k]->nom;
+        }
+        if (!propre && !partage.isEmpty())
+            throw ErreurLigne{partage + QStringLiteral(" is a parameter of the parameter graph: name the "
+                                                       "parameters this fit adjusts otherwise"),
+                              1, static_cast<int>(m.expression.size())};
+    }
 
     const ErreurLigne erreurGenre{messageGenreModele, 1, static_cast<int>(m.expression.size())};
     TgenreGrandeur genreValeur = Variable;

@@ -59,6 +59,8 @@ public:
         std::unique_ptr<T> libere = std::move(items_[static_cast<std::size_t>(index)]);
         items_.erase(items_.begin() + index);
     }
+    // Swaps the items of the two lists, which own them from then on.
+    void Echange(TlistePossedante& autre) noexcept { items_.swap(autre.items_); }
     // Frees every item, first to last, then empties the list.
     void Clear()
     {

@@ -117,6 +117,13 @@ void TFgrapheVariab::CreeAnimation()
     connect(ui->AnimationNone, &QAction::triggered, this, &TFgrapheVariab::AnimationNoneClick);
     connect(ui->AnimationTemps, &QAction::triggered, this, &TFgrapheVariab::AnimationTempsClick);
     connect(ui->AnimationParam, &QAction::triggered, this, &TFgrapheVariab::AnimationParamClick);
+    // Save keeps the animation mode: a mode left for another changes the document (Exit then
+    // compares it with its file); a document being read sets its own.
+    for (QAction* mode : {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam})
+        connect(mode, &QAction::toggled, this, [this](bool coche) {
+            if (!coche && !majFichierEnCours)
+                modifDonnees = true;
+        });
 
     for (int k = 0; k < nbreGroupesAnim; ++k) {
         auto* boite = findChild<QGroupBox*>(QStringLiteral("GroupBoxAnim%1").arg(k));
@@ -406,7 +413,6 @@ void TFgrapheVariab::PrepareGrapheAnimation()
     const bool zoom = G.useZoom;
     const bool autoTick = G.AutoTick;
     G.raz();
-    G.ResetEquivalence();
     G.useDefaut = defaut;
     G.useDefautX = defautX;
     G.useZoom = zoom;
@@ -669,6 +675,7 @@ void TFgrapheVariab::CalculeAnimationParam()
     if (!G.grapheOK)
         PrepareGrapheAnimation();
     const int n = NbreParamAnim();
+    bool valeursChangees = false;
     for (int i = 0; i < n; ++i) {
         TparamAnimation& p = ParamAnim(i);
         if (!p.Active)
@@ -677,13 +684,18 @@ void TFgrapheVariab::CalculeAnimationParam()
         if (!IndexValide(p.codeA))
             continue;
         NoteConstanteAnimee(*page, p.codeA);
+        const double avant = page->ValeurConst[p.codeA];
+        if (avant != p.ValeurA && !(std::isnan(avant) && std::isnan(p.ValeurA)))
+            valeursChangees = true;
         page->ValeurConst[p.codeA] = p.ValeurA;
         tabGrandeurs[p.codeA]->valeurCourante = p.ValeurA;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RecalculeAnimation(*page);
     try {
-        if (etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit))
+        // The fit follows the values a slider moved; a frame drawn again on the same values
+        // keeps the fit the page has.
+        if (valeursChangees && etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit))
             AjusteModeles(true);
     } catch (const EErreur&) {
     }

@@ -331,7 +331,16 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         G.setEchelle(&peintre);
         G.avecBorne = PanelModeleOuvert();
         MajIntersections(G);
+        // An animation's frames show no markers; the markers stay the document's, neither drawn
+        // on the animated curves nor dropped as markers those curves cannot carry.
+        std::array<TlisteEquivalence, nbreListesEquivalence> marquesDocument;
+        if (animation)
+            for (std::size_t p = 0; p < marquesDocument.size(); ++p)
+                marquesDocument[p].Echange(G.Equivalences[p]);
         G.Draw();
+        if (animation)
+            for (std::size_t p = 0; p < marquesDocument.size(); ++p)
+                marquesDocument[p].Echange(G.Equivalences[p]);
         if (g == 1) {
             // The chooser stands left of the abscissa title this drawing placed (a residual graph
             // shown or hidden has just moved it), under the plot. An axis drawn across the plot

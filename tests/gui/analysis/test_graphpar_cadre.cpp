@@ -255,4 +255,31 @@ TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionAL
     EXPECT_EQ(EnregistreSous(QStringLiteral("sans-bis.tw3")), sansPlaces);
 }
 
+// A page model whose every unknown is a parameter of the parameter graph fits nothing of its own:
+// compiling it names the parameter it shares, rather than a fit that cannot move.
+TEST_F(GrapheParametresPages, UnModeleDePageSansParametrePropreNommeCeluiDuGrapheDesParametres)
+{
+    OuvrePages();
+    AjustePages(QStringLiteral("x=p*t+q"));
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Active(fgrapheParam);
+    fgrapheParam->AffichePanelModele(true);
+    Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("p=k*T"));
+    Dans<QPushButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_EQ(NbreParametres[ParamGlb], 1);
+
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=k*t*t"));
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(texteErreurCompile,
+              QStringLiteral("k is a parameter of the parameter graph: name the parameters this fit adjusts otherwise"));
+    // Named otherwise, the page fits its own (numpy: sum(t^2 x) / sum(t^4) on page 1).
+    AjustePages(QStringLiteral("x=m*t*t"));
+    ASSERT_EQ(NbreParametres[ParamNormal], 1);
+    EXPECT_NEAR(tabPages[1]->ValeurParam[ParamNormal][1], 0.16894932498532578, 1e-9);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "analysis/graphpar.h"
 #include "graph/courbe.h"
 #include "graph/dessin.h"
+#include "graph/equivalence.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
@@ -173,6 +174,53 @@ TEST_F(AnimationGraphe, OpeningTheModellingPanelEndsTheAnimation)
     EXPECT_EQ(FgrapheVariab->TimerModele->interval(), 100);
     FgrapheVariab->AffecteCurseur(curSelect);
     EXPECT_FALSE(FgrapheVariab->TimerModele->isActive());
+}
+
+// An animation is a look at the document: its frames leave the graph's markers and the page's
+// fit as they were, however often the animated graph is drawn again.
+TEST_F(AnimationGraphe, AnAnimationLeavesTheMarkersAndTheFitAsTheyWere)
+{
+    const auto marqueurs = [this] {
+        std::vector<std::pair<double, double>> points;
+        const TlisteEquivalence& liste = G(1).Equivalences[1];
+        for (int k = 0; k < liste.Count(); ++k)
+            points.emplace_back(liste[k]->ve, liste[k]->phe);
+        return points;
+    };
+    for (const double t : {4.0, 12.0}) {
+        auto e = std::make_unique<Tequivalence>(t, 3 * t + 1, t, 3 * t + 1, t, 3 * t + 1, 0, &G(1));
+        e->ligneRappel = lrY;
+        G(1).Equivalences[1].Add(std::move(e));
+    }
+    Peint();
+    const auto avant = marqueurs();
+    ASSERT_EQ(avant.size(), 2U);
+    Choisit("AnimBtn", "AnimationTemps");
+    ASSERT_TRUE(Panneau()->isVisible());
+    Joue(8);
+    Peint();
+    Choisit("AnimBtn", "AnimationNone");
+    Peint();
+    EXPECT_EQ(marqueurs(), avant);
+
+    // The fit of the page holds a value set by hand (b): frames drawn again with the constant
+    // where it stands fit nothing.
+    Constantes(1, 1);
+    Ajuste(QStringLiteral("x=a*t+b"));
+    FgrapheVariab->AffichePanelModele(false);
+    tabPages[1]->ValeurParam[ParamNormal][2] = 1.5;
+    const auto parametres = tabPages[1]->ValeurParam[ParamNormal];
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    ASSERT_TRUE(Panneau()->isVisible());
+    for (int fois = 0; fois < 2; ++fois) {
+        G(1).modif.fixe(gmXY, true);
+        Peint();
+    }
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][1], parametres[1]);
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 1.5);
+    Choisit("AnimBtn", "AnimationNone");
 }
 
 TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)

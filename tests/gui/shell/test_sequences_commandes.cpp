@@ -1872,9 +1872,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"pagemodel", Tgenre::edition, &S::ModelePage},
         {"videopoints", Tgenre::edition, &S::MesuresVideo},
         {"statistics", Tgenre::regard, &S::Statistiques},
-        // Drawn once leaving an animation mode for f(t) then none is asked about on the document
-        // animating hand-set parameters (seeds 1097, 1216, 1363, 1395, 1587 of the script).
-        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune, false},
+        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune},
         {"coordok", Tgenre::regard, &S::CoordonneesOK},
         {"coordcancel", Tgenre::regard, &S::CoordonneesAnnule},
         {"unitback", Tgenre::edition, &S::UniteRetour},
@@ -2262,6 +2260,8 @@ const TcasFixe casFixes[] = {
     // A time animation given up writes no animated parameter it never set.
     {Tdocument::simulation, "animtime"},
     {Tdocument::ajuste, "animtime save"},
+    // Leaving the hand-set parameters' animation for f(t), then none, is a change Exit asks about.
+    {Tdocument::animation, "animtime"},
     // The Coordinates dialog answered OK with nothing changed, or Cancel, is a look.
     {Tdocument::simulation, "coordok"},
     {Tdocument::ajuste, "coordok coordcancel"},
