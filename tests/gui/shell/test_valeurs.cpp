@@ -529,6 +529,31 @@ TEST_F(Valeurs, UneUniteHorsPuissanceDeDixArreteLesCoefficientsSI)
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[d][r], 2.0 * r) << r;
 }
 
+// A line of the memo that brings such a unit turns the mode off too, and the values of that
+// first compilation are already those of the units typed: a constant of 5 km/h times t, and a
+// speed of 3t km/h times t, each from a document in which no quantity had that unit yet.
+TEST_F(Valeurs, UneLigneEnKmParHeureCalculeSansCoefficientsDesLaPremiereCompilation)
+{
+    TFValeurs& f = Ouvre();
+    const struct {
+        const char* memo;
+        double attendu[3];
+    } cas[] = {{"c=5_km/h\nw=c*t", {0, 5, 10}}, {"v=3*t_km/h\nw=v*t", {0, 3, 12}}};
+    for (const auto& c : cas) {
+        uniteSIActive = false;
+        Memo(f, QString());
+        f.CompileMemo();
+        uniteSIActive = true;
+        Memo(f, QString::fromUtf8(c.memo));
+        f.CompileMemo();
+        EXPECT_FALSE(uniteSIActive) << c.memo;
+        const TcodeGrandeur w = IndexNom("w");
+        ASSERT_NE(w, grandeurInconnue) << c.memo;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[w][r], c.attendu[r]) << c.memo << ' ' << r;
+    }
+}
+
 // The tool bars of the sheets hold only buttons that act, and the Parameters bar stays at the top
 // of its sheet when neither parameter table is shown.
 TEST_F(Valeurs, LesBarresDesFeuilletsRestentEnHaut)
