@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -552,6 +553,25 @@ TEST_F(Valeurs, UneLigneEnKmParHeureCalculeSansCoefficientsDesLaPremiereCompilat
         for (int r = 0; r < 3; ++r)
             EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[w][r], c.attendu[r]) << c.memo << ' ' << r;
     }
+}
+
+// With the unit coefficients the values are in SI: the root of km times m is the root of 2000 m
+// times 3 m, 77.46 m, and its unit holds, though 10^3 m^2 has no power of ten for a root.
+TEST_F(Valeurs, LaRacineDUnProduitDeKmEtDeMetresEstEnMetres)
+{
+    TFValeurs& f = Ouvre();
+    uniteSIActive = true;
+    Memo(f, "d=2_km\nx=3_m\nr=sqrt(d*x)");
+    f.CompileMemo();
+    const TcodeGrandeur r = IndexNom("r");
+    ASSERT_NE(r, grandeurInconnue);
+    const Tgrandeur& g = *tabGrandeurs[r];
+    EXPECT_TRUE(g.Correct);
+    EXPECT_EQ(g.nomUnite(), "m");
+    EXPECT_NEAR(g.valeurCourante, std::sqrt(6000.0), 1e-9);
+    // Shown beside its line with its unit: 77.4597 m to four figures.
+    EXPECT_EQ(W<QTextEdit>(f, "ConstGlbEdit")->document()->findBlockByNumber(2).text(), "r=77.46 m");
+    uniteSIActive = false;
 }
 
 // The tool bars of the sheets hold only buttons that act, and the Parameters bar stays at the top
