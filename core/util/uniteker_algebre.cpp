@@ -104,8 +104,15 @@ bool appliquePuissance(Exposants& e, char op, int8_t puiss)
         }
         return true;
     }
-    if (puiss == 0 || e.p % puiss != 0)
+    if (puiss == 0)
         return false;
+    // With the unit coefficients the values are held in SI, so a power of ten the root does not
+    // divide (the root of km times m) leaves the coherent SI unit, not a fault.
+    if (e.p % puiss != 0) {
+        if (!uniteSIActive)
+            return false;
+        e.p = 0;
+    }
     for (int k = 0; k < 7; ++k)
         if (e.d[k] % puiss != 0 || e.part[k] % puiss != 0)
             return false;

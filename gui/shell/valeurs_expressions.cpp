@@ -82,6 +82,19 @@ void TFValeurs::MemoChange()
     Recompiler = true;
 }
 
+namespace {
+
+// Some quantity of the document is in a unit whose factor to SI is no power of ten.
+bool UnitePasEnPuissanceDeDix()
+{
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (tabGrandeurs[i] && tabGrandeurs[i]->PbUnite())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TFValeurs::CompileMemo()
 {
     // The columns of a long recording take a while: the windows go on answering meanwhile.
@@ -107,15 +120,21 @@ void TFValeurs::CompileMemo()
 
     // A quantity already in a unit whose factor is no power of ten ("km/h") ends the calculation
     // with the unit coefficients before the values are computed, not after.
-    for (int i = 0; i < NbreGrandeurs && uniteSIActive; ++i) {
-        if (tabGrandeurs[i] && tabGrandeurs[i]->PbUnite()) {
-            uniteSIActive = false;
-            AffUniteSI();
-        }
+    if (uniteSIActive && UnitePasEnPuissanceDeDix()) {
+        uniteSIActive = false;
+        AffUniteSI();
     }
     const QStringList lues = LignesMemo();
     QStringList lignes = lues;
     TresultatCompileMemo resultat = CompileLignesMemo(lignes);
+    // So does a unit that the lines themselves bring ("c=5_km/h"): the values just computed took
+    // 1 km/h for 1000 m/s, and are computed again without the coefficients.
+    if (resultat.ok && uniteSIActive && UnitePasEnPuissanceDeDix()) {
+        uniteSIActive = false;
+        AffUniteSI();
+        lignes = lues;
+        resultat = CompileLignesMemo(lignes);
+    }
     if (lignes != lues) {
         QStringList rangees = lues;
         RangeMemo(rangees);
@@ -202,15 +221,6 @@ void TFValeurs::CompileMemo()
     // recording's columns and its writing no longer follow every compilation.
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
         FTavinexoMain->SauveEtatCourantAuRepos();
-    if (uniteSIActive) {
-        for (int i = 0; i < NbreGrandeurs; ++i)
-            if (tabGrandeurs[i]->PbUnite()) {
-                uniteSIActive = false;
-                AffUniteSI();
-                break;
-            }
-    }
-
     // The values beside the lines.
     memo->setUpdatesEnabled(false);
     ui->ConstGlbEdit->setUpdatesEnabled(false);

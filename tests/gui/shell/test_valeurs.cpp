@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -530,6 +531,50 @@ TEST_F(Valeurs, UneUniteHorsPuissanceDeDixArreteLesCoefficientsSI)
     ASSERT_NE(d, grandeurInconnue);
     for (int r = 0; r < 3; ++r)
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[d][r], 2.0 * r) << r;
+}
+
+// A line of the memo that brings such a unit turns the mode off too, and the values of that
+// first compilation are already those of the units typed: a constant of 5 km/h times t, and a
+// speed of 3t km/h times t, each from a document in which no quantity had that unit yet.
+TEST_F(Valeurs, UneLigneEnKmParHeureCalculeSansCoefficientsDesLaPremiereCompilation)
+{
+    TFValeurs& f = Ouvre();
+    const struct {
+        const char* memo;
+        double attendu[3];
+    } cas[] = {{"c=5_km/h\nw=c*t", {0, 5, 10}}, {"v=3*t_km/h\nw=v*t", {0, 3, 12}}};
+    for (const auto& c : cas) {
+        uniteSIActive = false;
+        Memo(f, QString());
+        f.CompileMemo();
+        uniteSIActive = true;
+        Memo(f, QString::fromUtf8(c.memo));
+        f.CompileMemo();
+        EXPECT_FALSE(uniteSIActive) << c.memo;
+        const TcodeGrandeur w = IndexNom("w");
+        ASSERT_NE(w, grandeurInconnue) << c.memo;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[w][r], c.attendu[r]) << c.memo << ' ' << r;
+    }
+}
+
+// With the unit coefficients the values are in SI: the root of km times m is the root of 2000 m
+// times 3 m, 77.46 m, and its unit holds, though 10^3 m^2 has no power of ten for a root.
+TEST_F(Valeurs, LaRacineDUnProduitDeKmEtDeMetresEstEnMetres)
+{
+    TFValeurs& f = Ouvre();
+    uniteSIActive = true;
+    Memo(f, "d=2_km\nx=3_m\nr=sqrt(d*x)");
+    f.CompileMemo();
+    const TcodeGrandeur r = IndexNom("r");
+    ASSERT_NE(r, grandeurInconnue);
+    const Tgrandeur& g = *tabGrandeurs[r];
+    EXPECT_TRUE(g.Correct);
+    EXPECT_EQ(g.nomUnite(), "m");
+    EXPECT_NEAR(g.valeurCourante, std::sqrt(6000.0), 1e-9);
+    // Shown beside its line with its unit: 77.4597 m to four figures.
+    EXPECT_EQ(W<QTextEdit>(f, "ConstGlbEdit")->document()->findBlockByNumber(2).text(), "r=77.46 m");
+    uniteSIActive = false;
 }
 
 // The tool bars of the sheets hold only buttons that act, and the Parameters bar stays at the top
