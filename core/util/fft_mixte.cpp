@@ -392,12 +392,28 @@ template <typename V> V* tampons(int L)
     return reinterpret_cast<V*>(p);
 }
 
-double* travail(std::size_t n)
+std::vector<double>& memoireTravail()
 {
     thread_local std::vector<double> memoire;
+    return memoire;
+}
+
+double* travail(std::size_t n)
+{
+    std::vector<double>& memoire = memoireTravail();
     if (memoire.size() < n)
         memoire.resize(n);
     return memoire.data();
+}
+
+// Buffers of a long chirp-z transform: kept on a thread, they would hold tens of megabytes for a
+// length that may never come back (each row deleted from a long recording makes a new one).
+constexpr std::size_t grandTampon = std::size_t(1) << 20;
+
+void rendSiGrand(std::vector<double>& v)
+{
+    if (v.capacity() > grandTampon)
+        std::vector<double>().swap(v);
 }
 
 // The columns: x[N2·n1 + c] for n1 = 0..N1−1 is column c; transformed, turned by W^(c·k1) and
@@ -693,6 +709,8 @@ void bluestein(const TplanMixte& P, const double* xr, const double* xi, bool ent
         re[k] = r * facteur;
         im[k] = i * facteur;
     }
+    rendSiGrand(memoire);
+    rendSiGrand(memoireTravail());
 }
 
 void execute(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re, double* im,
@@ -772,7 +790,32 @@ std::shared_ptr<const TtableReelle> construitTableReelle(int N)
     return t;
 }
 
-// The last few values built, by length; building happens outside the lock.
+std::size_t octets(const TsousPlan& p)
+{
+    std::size_t n = 0;
+    for (const Tpasse& passe : p.passes)
+        n += (passe.c.size() + passe.si.size()) * sizeof(double);
+    return n;
+}
+
+// The memory a plan holds of its own (a chirp-z plan's inner plan is counted where it is cached).
+std::size_t octets(const TplanMixte& P)
+{
+    const TtableRacines& r = P.racines;
+    return octets(P.colonnes) + octets(P.lignes) +
+           (r.basC.size() + r.basS.size() + r.hautC.size() + r.hautS.size() + P.chirpC.size() + P.chirpS.size() +
+            P.noyauRe.size() + P.noyauIm.size()) *
+               sizeof(double);
+}
+
+std::size_t octets(const TtableReelle& t)
+{
+    return (t.c.size() + t.s.size()) * sizeof(double);
+}
+
+// The last few values built, by length; building happens outside the lock. Beyond the newest,
+// older entries are kept only within a budget: the plans of a few lengths near 10^6 points
+// would otherwise hold hundreds of megabytes.
 template <typename V> class Tcache {
 public:
     template <typename F> std::shared_ptr<const V> donne(int N, F construit)
@@ -791,6 +834,14 @@ public:
         entrees.emplace_back(N, neuf);
         if (entrees.size() > 6)
             entrees.erase(entrees.begin());
+        constexpr std::size_t budget = std::size_t(48) << 20;
+        std::size_t total = 0;
+        for (auto& e : entrees)
+            total += octets(*e.second);
+        while (entrees.size() > 1 && total > budget) {
+            total -= octets(*entrees.front().second);
+            entrees.erase(entrees.begin());
+        }
         return neuf;
     }
 
