@@ -3,9 +3,9 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,8 +237,19 @@ void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringLi
             nom = ligne.mid(debut, pos - debut).left(nbreMaxNomsLigne);
             QString reste = ligne.mid(pos);
             if (reste.startsWith(u'/')) {
-                reste[0] = u'(';
-                reste += u')';
+                // "t/s x/m": the unit after the slash runs to the next blank, and the next name
+                // follows; "v/(m/s)" keeps its unit within the parentheses.
+                if (reste.size() > 1 && reste[1] != u'(' && reste[1] != u'[') {
+                    qsizetype fin = 1;
+                    while (fin < reste.size() && reste[fin] > u' ')
+                        ++fin;
+                    noms << nom;
+                    unites << reste.mid(1, fin - 1);
+                    pos += fin;
+                    continue;
+                }
+                reste.remove(0, 1);
+                ++pos;
             }
             CrochetsEnParentheses(reste);
             const qsizetype ouvrant = reste.indexOf(u'(');

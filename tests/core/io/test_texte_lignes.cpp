@@ -39,7 +39,9 @@ TEST(TexteLignes, UneLigneDeTitresDonneNomsEtUnites)
         {sTab, "t\t\t", false, {"t", "", ""}, {"", "", ""}},
         // "()" holds no unit.
         {sTab, "a()\tb", false, {"a()", "b"}, {"", ""}},
-        {sBlanc, "t/s x/m", false, {"t"}, {"s x/m"}},
+        // A unit after a slash ends at the blank: each column keeps its name.
+        {sBlanc, "t/s x/m", false, {"t", "x"}, {"s", "m"}},
+        {sBlanc, "v/(m/s) E/kJ a/m/s2", false, {"v", "E", "a"}, {"m/s", "kJ", "m/s2"}},
         {sBlanc, "t(s) x(m)", false, {"t", "x"}, {"s", "m"}},
         {sBlanc, "  ", false, {}, {}},
         {sSemiColon, "t (s);x[m];;", true, {"t", "x", "x2"}, {"s", "m", ""}},

@@ -190,6 +190,16 @@ TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeurs
     EXPECT_EQ(NbreGrandeurs, 2);
     EXPECT_TRUE(Memes(Valeurs("heatflux"), {1.5, 2.5, 3.5}));
 
+    // Units after a slash: every column keeps its quantity, its unit and its values.
+    ASSERT_TRUE(Ouvre(QStringLiteral("chute.dat"), "t/s x/m v/(m/s)\r\n0 1.5 0\r\n1 2.5 -9.8\r\n2 3.5 -19.6\r\n"));
+    ASSERT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(tabGrandeurs[IndexNom(QStringLiteral("x"))]->nomUnite(), QStringLiteral("m"));
+    EXPECT_EQ(tabGrandeurs[IndexNom(QStringLiteral("v"))]->nomUnite(), QStringLiteral("m/s"));
+    EXPECT_TRUE(Memes(Valeurs("t"), {0, 1, 2}));
+    EXPECT_TRUE(Memes(Valeurs("x"), {1.5, 2.5, 3.5}));
+    EXPECT_TRUE(Memes(Valeurs("v"), {0, -9.8, -19.6}));
+    ASSERT_TRUE(Ouvre(QStringLiteral("flux.txt"), "time heat_flux\r\n0 1.5\r\n1 2.5\r\n2 3.5\r\n"));
+
     // Names and no row: no table, refused with one message, and the document open stays.
     utilisateur.erreurs.clear();
     EXPECT_FALSE(Ouvre(QStringLiteral("entete.txt"), "t\tx\r\ns\tm\r\n"));
