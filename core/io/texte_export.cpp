@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,23 @@ private:
     std::vector<char> tampon_;
     std::size_t fin_ = 0;
 };
+
+// A text of a text column as one field: in CSV, between double quotes (doubled inside) when it
+// holds the separator, a quote or a line break; in tab-separated text, tabs and line breaks
+// become blanks, as that text has no quoting.
+QByteArray ChampTexte(const QString& texte, char separateur, bool csv)
+{
+    QByteArray champ = texte.toUtf8();
+    if (!csv) {
+        for (char& c : champ)
+            if (c == '\t' || c == '\r' || c == '\n')
+                c = ' ';
+        return champ;
+    }
+    if (champ.contains(separateur) || champ.contains('"') || champ.contains('\n') || champ.contains('\r'))
+        champ = '"' + champ.replace('"', "\"\"") + '"';
+    return champ;
+}
 
 } // namespace
 
@@ -189,16 +207,29 @@ void EcritFichierTableur(const QString& nom, const TexportTableur& choix)
         ecriture.AjouteTexte((unites.join(sep) + QLatin1String(finLigne)).toUtf8());
     }
     const double NaN = std::nan("");
-    // Room for the longest line: each value, its separator and the end of the line.
+    // Room for the longest line of numbers: each value, its separator and the end of the line.
     const std::size_t tailleLigne = (indexColonnes.size() + 1) * 26 + 2;
     std::vector<const TVecteur*> colonnes(indexColonnes.size());
+    // A text column writes the texts the table shows, not the numbers behind them.
+    std::vector<bool> texte(indexColonnes.size());
+    for (std::size_t c = 0; c < indexColonnes.size(); ++c)
+        texte[c] = tabGrandeurs[indexColonnes[c]]->fonct->genreC == g_texte;
+    const bool avecTextes = std::find(texte.begin(), texte.end(), true) != texte.end();
+    std::vector<QByteArray> textes(indexColonnes.size());
     for (const int page : colonnePage ? pages : std::vector<int>{pageCourante}) {
         const Tpage& P = *tabPages[page];
         for (std::size_t c = 0; c < indexColonnes.size(); ++c)
             colonnes[c] = &P.ValeurVar[static_cast<std::size_t>(indexColonnes[c])];
         const int nmes = P.nmes();
         for (int r = 0; r < nmes; ++r) {
-            char* p = ecriture.Place(tailleLigne);
+            std::size_t tailleTextes = 0;
+            if (avecTextes)
+                for (std::size_t c = 0; c < colonnes.size(); ++c)
+                    if (texte[c]) {
+                        textes[c] = ChampTexte(P.getTexteVar(indexColonnes[c], r), separateur, choix.csv);
+                        tailleTextes += static_cast<std::size_t>(textes[c].size());
+                    }
+            char* p = ecriture.Place(tailleLigne + tailleTextes);
             const auto rang = static_cast<std::size_t>(r);
             if (colonnePage) {
                 p = std::to_chars(p, p + 12, page).ptr;
@@ -207,6 +238,11 @@ void EcritFichierTableur(const QString& nom, const TexportTableur& choix)
             for (std::size_t c = 0; c < colonnes.size(); ++c) {
                 if (c > 0)
                     *p++ = separateur;
+                if (texte[c]) {
+                    std::memcpy(p, textes[c].constData(), static_cast<std::size_t>(textes[c].size()));
+                    p += textes[c].size();
+                    continue;
+                }
                 const TVecteur& colonne = *colonnes[c];
                 p = EcritReelTableur(p, rang < colonne.size() ? colonne[rang] : NaN, decimal);
             }

@@ -32,7 +32,8 @@ std::vector<TvariableExport> VariablesExportables();
 
 // Writes the rows of every page under nom, replacing the file: in a document of several pages a
 // first column "Page" gives each row's page number, and the pages follow in their order; a
-// document of one page is written as that page alone. Nothing is written without a
+// document of one page is written as that page alone. A text column writes its texts (in CSV
+// between double quotes when they hold the separator, a quote or a line break). Nothing is written without a
 // variable or a page. The file is written whole or not at all: a write that fails raises
 // EInOutError "File write error" and leaves any former file as it was.
 void EcritFichierTableur(const QString& nom, const TexportTableur& choix);

@@ -153,4 +153,27 @@ TEST_F(Tableur, SansVariableLaListeEstVideEtRienNEstEcrit)
     EXPECT_FALSE(QFile::exists(dossier.filePath("vide.txt")));
 }
 
+// A text column is written as the table shows it: its texts, not the numbers behind them; in CSV a
+// text that holds the separator or a quote goes between quotes, in tab text a tab becomes a blank.
+TEST_F(Tableur, UneColonneDeTextesSExporteAvecSesTextes)
+{
+    Document(3);
+    const int note = AjouteGrandeurExp(QStringLiteral("note"), Variable);
+    tabGrandeurs[note]->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    Tpage& page = *tabPages[1];
+    page.setTexteVar(note, 0, QStringLiteral("début"));
+    page.setTexteVar(note, 2, QStringLiteral("a, \"b\"\tc"));
+    cadre->UpdateMenuItems();
+    EnregistreSous("CSV (*.csv)", "notes.csv", [&](TSelectColonneDlg* d) {
+        d->findChild<QCheckBox*>("CSVCB")->setChecked(true);
+        Clique(d, "OKBtn");
+    });
+    EXPECT_EQ(Contenu("notes.csv"),
+              QStringLiteral("t,x,note\ns,m,\n0,0,début\n1,1.5,\n2,3,\"a, \"\"b\"\"\tc\"\n").toUtf8());
+    EnregistreSous("Tab-separated text (*.txt)", "notes", [&](TSelectColonneDlg* d) { Clique(d, "OKBtn"); });
+    EXPECT_EQ(Contenu("notes.TXT"),
+              QStringLiteral("t\tx\tnote\r\ns\tm\t\r\n0\t0\tdébut\r\n1\t1.5\t\r\n2\t3\ta, \"b\" c\r\n").toUtf8());
+}
+
 } // namespace
