@@ -130,13 +130,27 @@ void VerifieParamAffiches()
     ListeParamAffiches = ParamAffichesVerifies();
 }
 
+namespace {
+
+// A constant as the band and the list of pages show it: a text constant with its text, which
+// its value (0) does not tell.
+QString NomEtValeurConstante(Tgrandeur& g, TcodeGrandeur index, const Tpage& page)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (g.fonct && g.fonct->genreC == g_texte)
+        return g.nom + u'=' + page.TexteConst[i];
+    return g.formatNomEtUnite(page.ValeurConst[i], false);
+}
+
+} // namespace
+
 QString TexteParametre(const QString& nom, const Tpage& page)
 {
     const TcodeGrandeur index = IndexNom(nom);
     Tgrandeur* g = tabGrandeurs[index];
     if (g == nullptr)
         return QString();
-    return u' ' + g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false) + u' ';
+    return u' ' + NomEtValeurConstante(*g, index, page) + u' ';
 }
 
 QString LignePageActive(int p)
@@ -149,7 +163,7 @@ QString LignePageActive(int p)
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
         if (Tgrandeur* g = tabGrandeurs[index])
-            parties << g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false);
+            parties << NomEtValeurConstante(*g, index, page);
     }
     if (!page.CommentaireP.isEmpty())
         parties << page.CommentaireP;

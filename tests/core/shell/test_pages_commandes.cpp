@@ -125,6 +125,14 @@ TEST_F(CommandesPages, ConstantesAffichees)
     ListeParamAffiches.clear();
     tabPages[1]->CommentaireP = "run";
     EXPECT_EQ(LignePageActive(1), "1: run");
+
+    // A text constant shows its text, not the 0 behind it.
+    const Tgrandeur& lieu = *Ajoute("lieu", Constante, g_texte);
+    MajListesGrandeurs();
+    tabPages[1]->TexteConst[static_cast<std::size_t>(lieu.indexG)] = "labo";
+    EXPECT_EQ(TexteParametre("lieu", *tabPages[1]), " lieu=labo ");
+    ListeParamAffiches = QStringList{"lieu", "b"};
+    EXPECT_EQ(LignePageActive(1), "1: lieu=labo; b=2 m; run");
 }
 
 TEST_F(CommandesPages, ChoixDesPagesActives)

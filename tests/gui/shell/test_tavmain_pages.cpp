@@ -251,6 +251,11 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     for (const char* nom : {"a", "b", "c", "d"})
         Ajoute(nom, Constante, "V");
     tabPages[1]->ValeurConst[3] = 2;
+    // A text constant shows its text.
+    const TcodeGrandeur c = IndexNom(QStringLiteral("c"));
+    tabGrandeurs[c]->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    tabPages[1]->TexteConst[static_cast<std::size_t>(c)] = QStringLiteral("labo");
     CreeAvecGrandeurs();
     cadre->EnvoieMaj(MajFinFichier);
     auto* bandeau = Controle<QStatusBar>("ConstHeader");
@@ -265,6 +270,7 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     };
     ASSERT_EQ(textes().size(), 3);
     EXPECT_EQ(textes()[1], " b=2 V ");
+    EXPECT_EQ(textes()[2], " c=labo ");
 
     // Unticking every item empties the list; the first three come back. The choice is saved with
     // the document, so a new one is a change, and the same again is none.
