@@ -104,7 +104,8 @@ int TnomsMeteo::Accepte(const std::vector<Tligne>& lignes, const QString& fichie
     for (int k = 0; k < n; ++k) {
         const Tligne& l = lignes[static_cast<std::size_t>(k)];
         QString nom = l.nom;
-        GardeAsciiImprimable(nom);
+        // Blanks and the letters no name takes go; Greek letters, which names take, stay.
+        nom.removeIf([](QChar c) { return c <= u' ' || (c > u'z' && !IsLettre(c)); });
         if (!VerifNom(nom, static_cast<TcodeGrandeur>(indexVariab[k]))) {
             refuse = k;
             break;

@@ -348,6 +348,12 @@ TEST_F(NomsMeteo, UnNomRefuseArreteLaPriseDesLignes)
     // A weather station's meaning is its own header words.
     EXPECT_EQ(tabGrandeurs[0]->fonct->expression, "TEMPERATURE EXTERIEURE");
     EXPECT_EQ(tabGrandeurs[1]->nom, "H");
+    // Greek letters are letters of names: they stay.
+    lignes[0].nom = QStringLiteral("θ ext");
+    lignes[1].nom = QStringLiteral("ΔH");
+    EXPECT_EQ(noms.Accepte(lignes, ini()), -1);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "θext");
+    EXPECT_EQ(tabGrandeurs[1]->nom, "ΔH");
 }
 
 TEST_F(NomsMeteo, PlusDe255NomsRetenusGardentChacunSaCle)
