@@ -81,7 +81,7 @@ protected:
 
 private:
     bool PrendPressePapier();
-    void MacroFichierCharge(const QString& P);
+    void MacroFichierCharge(const TligneMacro& macro);
     void MacroFichierAjoute(const TligneMacro& macro);
     void MacroGrille();
     void LitPressePapierAcquisition();

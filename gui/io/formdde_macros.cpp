@@ -73,7 +73,7 @@ void TFormDDE::ExecuteMacro(const QStringList& Msg)
         const TligneMacro macro = DecoupeMacro(ligne);
         switch (CommandeMacro(macro.commande)) {
         case TcommandeMacro::fileLoad:
-            MacroFichierCharge(macro.argument);
+            MacroFichierCharge(macro);
             MontreFenetres(true);
             break;
         case TcommandeMacro::fileAdd:
@@ -124,9 +124,13 @@ void TFormDDE::ExecuteMacro(const QStringList& Msg)
     }
 }
 
-void TFormDDE::MacroFichierCharge(const QString& P)
+void TFormDDE::MacroFichierCharge(const TligneMacro& macro)
 {
-    const QString chemin = CheminMacro(P);
+    QString chemin = CheminMacro(macro.argument);
+    // A file of another kind stands for the native document of its name; when there is none, the
+    // file sent is opened as what it is rather than nothing being done.
+    if (!QFileInfo(chemin).isFile() && !macro.ext.isEmpty() && QFileInfo(macro.brut).isFile())
+        chemin = macro.brut;
     // The exchange file of the acquisition programs is read again each time it is sent.
     if (QFileInfo(chemin).fileName().toUpper() == QLatin1String("TAVINEXO.TXT"))
         NomFichierData.clear();

@@ -91,6 +91,15 @@ TEST_F(Macros, FileLoadOuvreLeDocumentNatifDuNomEnvoye)
     ASSERT_TRUE(Envoie(QStringLiteral("FILE|LOAD(%1)").arg(dossier.filePath(QStringLiteral("absent.tw3")))));
     EXPECT_EQ(NomFichierData, entreParentheses);
     EXPECT_TRUE(utilisateur.erreurs.empty());
+
+    // A table without a native document of its name is opened itself.
+    const QString seul = Ecrit(QStringLiteral("seul.csv"), "zz;ww\n1;2\n3;4\n");
+    ASSERT_TRUE(Envoie(QStringLiteral("FILE|LOAD(%1)").arg(seul)));
+    EXPECT_EQ(NomFichierData, seul);
+    ASSERT_NE(IndexNom(QStringLiteral("ww")), grandeurInconnue);
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexNom(QStringLiteral("ww"))][1], 4);
 }
 
 TEST_F(Macros, FileLoadDUnTexteEtDuFichierDEchange)
