@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -597,12 +598,23 @@ int TechangeTexte::LitDonneesAjout()
             if (resultat != resultatAjoutPage)
                 return resultat;
             if (nbreColonnes > NbreVariabAlire) {
-                for (int j = 0; j < noms.size(); ++j) {
+                // The uncertainty columns of the text's own columns come once those have their
+                // quantity.
+                std::vector<int> ordre;
+                for (int j = 0; j < noms.size(); ++j)
+                    if (!IncertitudeDUneColonne(noms, j))
+                        ordre.push_back(j);
+                for (int j = 0; j < noms.size(); ++j)
+                    if (IncertitudeDUneColonne(noms, j))
+                        ordre.push_back(j);
+                for (const int j : ordre) {
                     if (DecodeVariab[j] != colonneSansGrandeur)
                         continue;
                     const QString& nom = noms[j];
                     if (nom.startsWith(prefixeIncertitude)) {
-                        const int cible = IndexNom(nom.mid(prefixeIncertitude.size()));
+                        int cible = IndexNom(nom.mid(prefixeIncertitude.size()));
+                        if (cible == grandeurInconnue)
+                            cible = GrandeurDeLaColonne(noms, nom.mid(prefixeIncertitude.size()));
                         if (GrandeurDeGenre(cible, Variable)) {
                             DecodeVariab[j] = cible;
                             isPrecVariab[j] = true;
@@ -746,6 +758,22 @@ int TechangeTexte::FinAjout(int pageAvant, const TetatAvantAjout& avant, bool pa
     return resultatAjoutPage;
 }
 
+bool TechangeTexte::IncertitudeDUneColonne(const QStringList& noms, int j) const
+{
+    const QString& nom = noms[j];
+    return nom.startsWith(prefixeIncertitude) &&
+           IndexNom(nom.mid(prefixeIncertitude.size())) == grandeurInconnue &&
+           noms.contains(nom.mid(prefixeIncertitude.size()));
+}
+
+int TechangeTexte::GrandeurDeLaColonne(const QStringList& noms, const QString& nom) const
+{
+    for (int k = 0; k < noms.size() && k < 128; ++k)
+        if (noms[k] == nom && !isPrecVariab[k] && GrandeurDeGenre(DecodeVariab[k], Variable))
+            return DecodeVariab[k];
+    return grandeurInconnue;
+}
+
 void TechangeTexte::AssocieColonnes(const QStringList& noms)
 {
     NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
@@ -768,11 +796,21 @@ void TechangeTexte::AssocieColonnes(const QStringList& noms)
                 return true;
         return false;
     };
-    for (int j = 0; j < nbreNoms; ++j) {
+    // The uncertainty columns of the text's own columns come last, once those have their quantity.
+    std::vector<int> ordre;
+    for (int j = 0; j < nbreNoms; ++j)
+        if (!IncertitudeDUneColonne(noms, j))
+            ordre.push_back(j);
+    for (int j = 0; j < nbreNoms; ++j)
+        if (IncertitudeDUneColonne(noms, j))
+            ordre.push_back(j);
+    for (const int j : ordre) {
         if (IndexNom(noms[j]) != grandeurInconnue)
             continue;
         if (noms[j].startsWith(prefixeIncertitude)) {
-            const int index = IndexNom(noms[j].mid(prefixeIncertitude.size()));
+            int index = IndexNom(noms[j].mid(prefixeIncertitude.size()));
+            if (index == grandeurInconnue)
+                index = GrandeurDeLaColonne(noms, noms[j].mid(prefixeIncertitude.size()));
             if (GrandeurDeGenre(index, Variable)) {
                 DecodeVariab[j] = index;
                 isPrecVariab[j] = true;

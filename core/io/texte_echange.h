@@ -141,6 +141,10 @@ private:
 
     // ---- Added page
     void AssocieColonnes(const QStringList& noms);
+    // Column j is "sigma_" and the name of another column of the text, not of a quantity.
+    bool IncertitudeDUneColonne(const QStringList& noms, int j) const;
+    // The quantity that the text's column of this name goes to, when it is a variable's values.
+    int GrandeurDeLaColonne(const QStringList& noms, const QString& nom) const;
     int FinAjout(int pageAvant, const TetatAvantAjout& avant, bool pageAjoutee);
     void LitLignesAjout();
     void LitConstantesAjout();

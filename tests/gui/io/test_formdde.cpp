@@ -122,6 +122,30 @@ TEST_F(Echange, LeDialogueMontreLesDeuxListesEtSaReponseDecide)
     EXPECT_EQ(modeAcquisition, acqVideo);
 }
 
+// Columns of other names go to the free variables in order; an uncertainty column of one of them
+// goes with it, as that variable's uncertainties, and makes no variable of its own.
+TEST_F(Echange, UneColonneDIncertitudeSuitLaColonneQuElleAccompagne)
+{
+    QuandDialogue([](TAddPageExpDlg* d) { Clique(d, "OKbtn"); });
+    forme->donnees = {"u\tv\tsigma_v\tw", "5\t6\t0.5\t7", "8\t9\t0.25\t10"};
+    forme->AjouteDonnees();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(IndexNom(QStringLiteral("sigmav")), grandeurInconnue);
+    EXPECT_EQ(IndexNom(QStringLiteral("sigma_v")), grandeurInconnue);
+    const int w = IndexNom(QStringLiteral("w"));
+    ASSERT_NE(w, grandeurInconnue);
+    const Tpage& page = *tabPages[2];
+    ASSERT_EQ(page.nmes(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto r = static_cast<std::size_t>(i);
+        EXPECT_DOUBLE_EQ(page.ValeurVar[0][r], i == 0 ? 5 : 8);
+        EXPECT_DOUBLE_EQ(page.ValeurVar[1][r], i == 0 ? 6 : 9);
+        EXPECT_DOUBLE_EQ(page.IncertVar[1][r], i == 0 ? 0.5 : 0.25);
+        EXPECT_DOUBLE_EQ(page.ValeurVar[w][r], i == 0 ? 7 : 10);
+    }
+}
+
 TEST_F(Echange, LePressePapierSansTexteLaisseLeDocument)
 {
     QApplication::clipboard()->clear();
