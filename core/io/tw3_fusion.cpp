@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -210,12 +211,13 @@ TcodeGrandeur VariableAbsente(Tfusion& f, const QString& nom)
             f.Arrete();
             return index;
         }
-        // The pages already there did not measure it.
+        // The pages already there did not measure it: their rows miss it, rather than holding a
+        // value no one measured.
         for (int p = 1; p <= pageCourante; ++p)
             if (Tpage* page = tabPages[p].get()) {
                 TVecteur& colonne = page->ValeurVar[index];
                 for (int i = 0; i < page->nmes() && static_cast<std::size_t>(i) < colonne.size(); ++i)
-                    colonne[static_cast<std::size_t>(i)] = 1;
+                    colonne[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
             }
         return index;
     }

@@ -1,5 +1,6 @@
 #include "tw3_outils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(FusionTw3, UneVariableInconnueSeCreeRempliDeUnEtLesPagesSAjoutent)
+TEST_F(FusionTw3, UneVariableInconnueSeCreeManquanteAuxPagesDejaLaEtLesPagesSAjoutent)
 {
     const int x = Ajoute("x").indexG, y = Ajoute("y").indexG;
     PageValeurs("p1", {{x, {1, 2}}, {y, {10, 20}}});
@@ -57,7 +58,10 @@ TEST_F(FusionTw3, UneVariableInconnueSeCreeRempliDeUnEtLesPagesSAjoutent)
 
     EXPECT_EQ(vue.fusionsDemandees, QStringList{"x"});
     ASSERT_EQ(NbrePages, 3);
-    EXPECT_EQ(Colonne(1, "x"), (std::vector<double>{1, 1, 1})) << "the page already there did not measure it";
+    // The page already there did not measure it.
+    const std::vector<double> x1 = Colonne(1, "x");
+    EXPECT_EQ(x1.size(), 3u);
+    EXPECT_TRUE(std::all_of(x1.begin(), x1.end(), [](double v) { return std::isnan(v); }));
     EXPECT_EQ(Colonne(1, "y"), (std::vector<double>{5, 6, 7}));
     EXPECT_EQ(tabPages[2]->CommentaireP, "autre.tw3 : p1");
     EXPECT_EQ(Colonne(2, "x"), (std::vector<double>{1, 2}));

@@ -973,6 +973,35 @@ TEST_F(Imports, UneFusionAnnuleeDansLeDialogueNeDitRien)
     EXPECT_EQ(Contenu(document), enregistre);
 }
 
+// A variable the merged file brings and the user creates is missing from the pages that were
+// there, which never measured it; the merged page keeps its values.
+TEST_F(Imports, UneVariableCreeeALaFusionManqueAuxPagesQuiEtaientLa)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("autre.txt", "t\tz\n0\t7\n1\t8\n")));
+    const QString autre = dossier.filePath("autre.tw3");
+    ASSERT_FALSE(EnregistreSous(autre).isEmpty());
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    RepondFichier(autre);
+    QuandModal<TFusionDlg>([](TFusionDlg* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    Commande("FileAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    const int z = IndexNom(QStringLiteral("z")), y = IndexNom(QStringLiteral("y"));
+    ASSERT_NE(z, grandeurInconnue);
+    const Tpage& avant = *tabPages[1];
+    ASSERT_EQ(avant.nmes(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::isnan(avant.ValeurVar[z][static_cast<std::size_t>(i)]));
+        EXPECT_DOUBLE_EQ(avant.ValeurVar[y][static_cast<std::size_t>(i)], i == 2 ? 5 : i + 1);
+    }
+    const Tpage& fusionnee = *tabPages[2];
+    ASSERT_EQ(fusionnee.nmes(), 2);
+    EXPECT_DOUBLE_EQ(fusionnee.ValeurVar[z][0], 7);
+    EXPECT_DOUBLE_EQ(fusionnee.ValeurVar[z][1], 8);
+}
+
 // Files a hostile source could hand over open as documents: a group linked into itself, links
 // in cycles and to other files, a later negative count, a channel declaring 2^31 samples.
 TEST_F(Imports, OndesHDF5Hostiles)
