@@ -192,6 +192,12 @@ void SectionsConstantes()
                 Section(QStringLiteral("INCERT CONST"), Textes(indexConstExp, nc, [](const Tgrandeur& g) {
                             return g.IncertCalcA->expression;
                         }));
+            // The type-B expressions of the constants, under a keyword that readers without it
+            // skip.
+            const QStringList typeB =
+                Textes(indexConstExp, nc, [](const Tgrandeur& g) { return g.IncertCalcB->expression; });
+            if (std::any_of(typeB.cbegin(), typeB.cend(), [](const QString& e) { return !e.isEmpty(); }))
+                Section(QStringLiteral("INCERT B CST"), typeB);
         }
         // The band's choice is written as it shows, and only when the reader would not make the
         // same of a file without it: whether the band was drawn before the save (and so filled

@@ -59,6 +59,7 @@ enum class Tsection {
     signifVar,
     signifTC,
     incertConst,
+    incertConstB,
     incertTypeB,
     incertGlb,
     incertitude,
@@ -123,7 +124,8 @@ Tsection Reconnait(const QString& ligne)
         {"SIGNIF",
          {{"CONST", Tsection::signifConst}, {"VAR", Tsection::signifVar}, {"TC", Tsection::signifTC}}},
         {"INCERT",
-         {{"CONST", Tsection::incertConst},
+         {{"B CST", Tsection::incertConstB},
+          {"CONST", Tsection::incertConst},
           {"TYPEB", Tsection::incertTypeB},
           {"GLB", Tsection::incertGlb},
           {"TUDE", Tsection::incertitude}}},
@@ -556,8 +558,10 @@ void LitSection(Tlecture& l, Tsection section, int n)
         });
         break;
     case Tsection::incertConst:
-        PourLignes(l, n, true,
-                   [&](int i, const QString& ligne) { AffecteIncertitude(constante(i), ligne, false); });
+    case Tsection::incertConstB:
+        PourLignes(l, n, true, [&](int i, const QString& ligne) {
+            AffecteIncertitude(constante(i), ligne, section == Tsection::incertConstB);
+        });
         break;
     case Tsection::incertGlb:
         Lignes(l, n, false);

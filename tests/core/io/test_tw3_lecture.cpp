@@ -45,7 +45,9 @@ TEST_F(LectureTw3, UnDocumentRelutSeReecritALIdentiqueEtChaqueLigneRetrouveSaGra
     Tgrandeur& x = Ajoute("θ", Variable, g_experimentale, "rad", "angle");
     Tgrandeur& y = Ajoute("y", Variable, g_experimentale, "m", "hauteur");
     Tgrandeur& v = Ajoute("vθ", Variable, g_euler, {}, "vθ=vθ[i-1]+θ");
-    Ajoute("c", Constante, g_experimentale, "kg");
+    Tgrandeur& c = Ajoute("c", Constante, g_experimentale, "kg");
+    // A constant's type-B uncertainty goes round as its type A does.
+    c.IncertCalcB->expression = "0.02";
     x.FormatU = fExponent;
     x.PrecisionU = 6;
     y.IncertCalcA->expression = "0.01";
@@ -76,6 +78,8 @@ TEST_F(LectureTw3, UnDocumentRelutSeReecritALIdentiqueEtChaqueLigneRetrouveSaGra
     EXPECT_EQ(G("y").nomUnite(), "m");
     EXPECT_EQ(G("y").fonct->expression, "hauteur");
     EXPECT_EQ(G("y").IncertCalcA->expression, "0.01");
+    EXPECT_EQ(G("c").IncertCalcA->expression, "");
+    EXPECT_EQ(G("c").IncertCalcB->expression, "0.02");
     EXPECT_TRUE(G("y").AffSignif);
     EXPECT_EQ(G("note").fonct->genreC, g_texte);
     EXPECT_EQ(G("vθ").fonct->genreC, g_euler) << "a recurrence stays one";
