@@ -80,19 +80,26 @@ void EcritCellule(Tpage& page, int g, int r, double x)
         v[static_cast<std::size_t>(r)] = x;
 }
 
-// An ISO date and time "yyyy-mm-ddThh:nn:ss.fff" as "yyyy/mm/dd hh:nn:ss"; the dates of the
-// rest of the file are then read year first.
+// An ISO date and time "yyyy-mm-ddThh:nn:ss.fff" as "yyyy/mm/dd hh:nn:ss.fff"; the dates of the
+// rest of the file are then read year first. The decimals of the seconds stay: a logger writing
+// ten rows a second would otherwise give ten rows one time. What follows the time (a "Z", an
+// offset "+01:00") is dropped: the time is read as written.
 QString NormaliseDateISO(EtatImportCSV& e, QStringView s)
 {
     QString t = s.toString();
     const qsizetype iT = t.indexOf(u'T');
-    if (iT >= 0)
+    if (iT >= 0) {
         t[iT] = u' ';
-    const qsizetype point = t.indexOf(u'.');
-    if (point >= 0)
-        t.truncate(point);
-    if (t.endsWith(u'Z'))
-        t.chop(1);
+        qsizetype fin = iT + 1;
+        bool point = false;
+        while (fin < t.size() && ((t[fin] >= u'0' && t[fin] <= u'9') || t[fin] == u':' || (t[fin] == u'.' && !point))) {
+            point = point || t[fin] == u'.';
+            ++fin;
+        }
+        if (t[fin - 1] == u'.')
+            --fin;
+        t.truncate(fin);
+    }
     for (int k = 0; k < 2; ++k) {
         const qsizetype tiret = t.indexOf(u'-');
         if (tiret >= 0)

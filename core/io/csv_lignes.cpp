@@ -82,6 +82,9 @@ Tclasse ClasseChamp(QStringView s)
     if (!nombre && s.size() == 3 &&
         (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))
         nombre = true;
+    // An ISO date and time in universal time ("2024-03-05T10:20:30Z") is a value, not a word.
+    if (!nombre && s.size() > 1 && s.back() == u'Z' && s.contains(u'T') && s.contains(u':'))
+        return ClasseChamp(s.chopped(1));
     return {nombre, chiffre};
 }
 

@@ -233,10 +233,17 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
 
 TEST_F(ImportCSV, DatesEtHeures)
 {
-    ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25;2\r\n"));
+    // The decimals of the seconds are kept, and a time in universal time ("Z") or with its
+    // offset is read as written; the days are compared in seconds, the days' own tolerance being
+    // seconds wide.
+    ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25Z;2\r\n"
+                        "2024-03-05T10:20:31.5+01:00;3\r\n2024-03-05T10:20:32;4\r\n2024-03-05T10:20:32.;5\r\n"));
     EXPECT_EQ(Grandeur("instant").FormatU, fDateTime);
-    EXPECT_TRUE(
-        MemesValeurs(Valeurs("instant"), {Jours(2024, 3, 5, 10, 20, 30), Jours(2024, 3, 5, 10, 20, 31)}));
+    const std::vector<double> instants = Valeurs("instant");
+    const double secondes[] = {30.75, 31.25, 31.5, 32, 32};
+    ASSERT_EQ(instants.size(), std::size(secondes));
+    for (std::size_t i = 0; i < instants.size(); ++i)
+        EXPECT_NEAR((instants[i] - Jours(2024, 3, 5, 10, 20, 0)) * 86400, secondes[i], 1E-5) << "row " << i;
 
     // Day first unless said otherwise; a time column and a date column make t from both.
     RazDocument();
