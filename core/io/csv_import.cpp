@@ -393,8 +393,17 @@ void ChargeLignes(EtatImportCSV& e)
     // Columns that received no value at all; an added page deletes none of the document's own.
     for (int k = NbreVariab - 1; k >= 0; --k) {
         const int g = indexVariab[static_cast<std::size_t>(k)];
-        if (g >= e.grandeursAvant && EstVariableExp(g) && SansValeur(*tabPages[pageCourante], g))
+        if (g >= e.grandeursAvant && EstVariableExp(g) && SansValeur(*tabPages[pageCourante], g)) {
+            for (int j = 0; j < maxColonnesCSV; ++j) {
+                const std::size_t uj = static_cast<std::size_t>(j);
+                if (e.colonneGrandeur[uj] != g || e.illisibles[uj] == 0)
+                    continue;
+                const QString titre = e.titres[uj].trimmed();
+                e.colonnesDeMots << (titre.isEmpty() ? QStringLiteral("column %1").arg(j + 1)
+                                                     : QStringLiteral("column %1 \"%2\"").arg(j + 1).arg(titre));
+            }
             SupprimeGrandeur(static_cast<TcodeGrandeur>(g));
+        }
     }
 }
 
@@ -885,6 +894,9 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
         dits << QStringLiteral(
                     "Column(s) that the header names no quantity for were left out with their values: %1.")
                     .arg(sansNom.join(QStringLiteral(", ")));
+    if (!e.colonnesDeMots.isEmpty())
+        dits << QStringLiteral("Column(s) holding words and no number were left out: %1.")
+                    .arg(QStringList(e.colonnesDeMots.rbegin(), e.colonnesDeMots.rend()).join(QStringLiteral(", ")));
     if (!e.renommees.isEmpty())
         dits << QStringLiteral("Column(s) whose title gives no name of their own were named otherwise: %1.")
                     .arg(e.renommees.join(QStringLiteral(", ")));

@@ -731,6 +731,11 @@ QString NettoieChamp(QStringView s)
                 continue;
             }
         }
+        if (c == u'\u2212') {
+            // The typographic minus of texts copied from documents: a number's sign.
+            r += u'-';
+            continue;
+        }
         if (c != aTilde) {
             r += c;
             continue;
@@ -821,7 +826,8 @@ void LitChampsCSV(EtatImportCSV& e)
         const QStringView brut = e.liste[j];
         const QStringView t = brut.trimmed();
         // One pass for both characters of a misread UTF-8 text, compared as characters.
-        if (std::any_of(t.begin(), t.end(), [](QChar c) { return c == aTilde || c == aCirconflexe; }))
+        if (std::any_of(t.begin(), t.end(),
+                        [](QChar c) { return c == aTilde || c == aCirconflexe || c == u'\u2212'; }))
             e.liste.remplace(j, NettoieChamp(t));
         else if (t.size() != brut.size())
             e.liste.remplace(j, t);

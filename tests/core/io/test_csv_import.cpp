@@ -107,6 +107,16 @@ TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
     EXPECT_TRUE(MemesValeurs(Valeurs("n"), {1, 3}));
     EXPECT_TRUE(MemesValeurs(Valeurs("h"), {5, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("p"), {20.1, 20.6}));
+
+    RazDocument();
+    // The typographic minus of a copied text (UTF-8) is a sign. A column of values written with
+    // their unit holds words only: it goes, and the user is told which.
+    const qsizetype messages = utilisateur.messages.size();
+    ASSERT_TRUE(Importe("t;x;U (V)\r\n1;\xE2\x88\x92" "2,5;1.5 V\r\n2;\xE2\x88\x92" "1e-3;2 V\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "x"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {-2.5, -1E-3}));
+    EXPECT_EQ(utilisateur.messages.mid(messages),
+              QStringList{"Column(s) holding words and no number were left out: column 3 \"U (V)\"."});
 }
 
 TEST_F(ImportCSV, LignesSauteesEtColonnesVides)
