@@ -1060,8 +1060,13 @@ void AnalyseEntete(EtatImportCSV& e, int j)
         h.truncate(serie);
     if (serie >= 0)
         e.liste.remplace(j, h);
-    const qsizetype p1 = h.indexOf(u'(');
-    const qsizetype p2 = h.indexOf(u')');
+    qsizetype p1 = h.indexOf(u'(');
+    qsizetype p2 = h.indexOf(u')');
+    if (!(p1 > 0 && p2 > p1)) {
+        // "x [m]": the unit in brackets, as many programs write it.
+        p1 = h.indexOf(u'[');
+        p2 = h.indexOf(u']');
+    }
     if (p1 > 0 && p2 > p1) {
         QString unite = h.mid(p1 + 1, p2 - p1 - 1);
         e.noms[j] = NomSansAccent(QStringView(h).left(p1));

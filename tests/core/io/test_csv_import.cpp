@@ -45,6 +45,14 @@ TEST_F(ImportCSV, NomsUnitesEtSensDesLignesDEnteteOuEntreParentheses)
     EXPECT_EQ(Grandeur("T").nomUnite(), "min");
     EXPECT_EQ(Grandeur("U").nomUnite(), "mV");
     EXPECT_TRUE(MemesValeurs(Valeurs("T"), {1, 2}));
+
+    RazDocument();
+    // The unit in brackets, not taken into the name.
+    ASSERT_TRUE(Importe("x [m];v [m/s]\r\n1;2\r\n3;4\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "v"}));
+    EXPECT_EQ(Grandeur("v").nomUnite(), "m/s");
+    EXPECT_EQ(Grandeur("x").fonct->expression, "x [m]");
+    EXPECT_TRUE(MemesValeurs(Valeurs("v"), {2, 4}));
 }
 
 // Every way a table may be laid out: separators, decimal separators, line breaks, encodings.
