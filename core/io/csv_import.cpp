@@ -895,7 +895,7 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
                     "Column(s) that the header names no quantity for were left out with their values: %1.")
                     .arg(sansNom.join(QStringLiteral(", ")));
     if (!e.colonnesDeMots.isEmpty())
-        dits << QStringLiteral("Column(s) holding words and no number were left out: %1.")
+        dits << QStringLiteral("Column(s) of which no value could be read as a number were left out: %1.")
                     .arg(QStringList(e.colonnesDeMots.rbegin(), e.colonnesDeMots.rend()).join(QStringLiteral(", ")));
     if (!e.renommees.isEmpty())
         dits << QStringLiteral("Column(s) whose title gives no name of their own were named otherwise: %1.")

@@ -890,7 +890,7 @@ double NombreOctets(QByteArrayView champ)
             return NaN;
     }
     if (i != n)
-        return NaN;
+        return i < n && (champ[i] == '.' || champ[i] == ',') ? ChampVersReel(QString::fromLatin1(champ)) : NaN;
     double x = NaN;
     const auto [fin, erreur] = std::from_chars(ascii, ascii + k, x);
     if (erreur == std::errc::result_out_of_range)
@@ -1101,6 +1101,41 @@ void AnalyseEntete(EtatImportCSV& e, int j)
 
 // ---- Numbers, dates and times
 
+namespace {
+
+// "1,234.5" or "1.234,5": the thousands grouped by one separator, the decimals after the other,
+// as a spreadsheet exports a formatted number. Empty when the field is not written so.
+QString SansMilliers(QStringView s)
+{
+    const qsizetype point = s.lastIndexOf(u'.');
+    const qsizetype virgule = s.lastIndexOf(u',');
+    if (point < 0 || virgule < 0)
+        return {};
+    const qsizetype decimale = std::max(point, virgule);
+    const QChar groupe = point < virgule ? u'.' : u',';
+    qsizetype i = s.startsWith(u'-') || s.startsWith(u'+') ? 1 : 0;
+    const qsizetype debut = i;
+    while (i < decimale && s[i] >= u'0' && s[i] <= u'9')
+        ++i;
+    if (i == debut || i - debut > 3)
+        return {};
+    while (i < decimale) {
+        if (s[i] != groupe || i + 4 > decimale)
+            return {};
+        for (qsizetype k = i + 1; k <= i + 3; ++k)
+            if (s[k] < u'0' || s[k] > u'9')
+                return {};
+        i += 4;
+    }
+    if (i != decimale || s.indexOf(groupe, decimale) >= 0)
+        return {};
+    QString sans = s.toString();
+    sans.remove(groupe);
+    return sans;
+}
+
+} // namespace
+
 double ChampVersReel(QStringView s)
 {
     QChar separateur = u'.';
@@ -1111,9 +1146,12 @@ double ChampVersReel(QStringView s)
         }
     }
     double x = 0;
-    if (!nombres_interne::LitReelLocale(s, separateur, x))
-        return NaN;
-    return x;
+    if (nombres_interne::LitReelLocale(s, separateur, x))
+        return x;
+    const QString sans = SansMilliers(s);
+    if (!sans.isEmpty() && nombres_interne::LitReelLocale(sans, sans.contains(u',') ? u',' : u'.', x))
+        return x;
+    return NaN;
 }
 
 QString LitLigneSansNul(EtatImportCSV& e)

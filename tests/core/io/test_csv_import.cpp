@@ -116,15 +116,35 @@ TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
     EXPECT_TRUE(MemesValeurs(Valeurs("h"), {5, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("p"), {20.1, 20.6}));
 
-    RazDocument();
-    // The typographic minus of a copied text (UTF-8) is a sign. A column of values written with
-    // their unit holds words only: it goes, and the user is told which.
-    const qsizetype messages = utilisateur.messages.size();
-    ASSERT_TRUE(Importe("t;x;U (V)\r\n1;\xE2\x88\x92" "2,5;1.5 V\r\n2;\xE2\x88\x92" "1e-3;2 V\r\n"));
-    EXPECT_EQ(Noms(), (QStringList{"t", "x"}));
-    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {-2.5, -1E-3}));
-    EXPECT_EQ(utilisateur.messages.mid(messages),
-              QStringList{"Column(s) holding words and no number were left out: column 3 \"U (V)\"."});
+}
+
+// Numbers as spreadsheets and copied texts write them: the typographic minus (UTF-8), the
+// thousands grouped by the separator that is not the decimal one. A column of values written
+// with their unit has no number: it goes, and the user is told which.
+TEST_F(ImportCSV, NombresEcritsParLesTableurs)
+{
+    struct Cas {
+        QByteArray contenu;
+        std::vector<double> x;
+        QStringList messages;
+    };
+    const Cas cas[] = {
+        {"t;x;U (V)\r\n1;\xE2\x88\x92" "2,5;1.5 V\r\n2;\xE2\x88\x92" "1e-3;2 V\r\n", {-2.5, -1E-3},
+         {"Column(s) of which no value could be read as a number were left out: column 3 \"U (V)\"."}},
+        {"t;x\r\n1;1.234,5\r\n2;-12.345.678,25\r\n3;1.23,5\r\n", {1234.5, -12345678.25, manqueCSV},
+         {"1 value(s) could not be read as numbers: they are left missing."}},
+        {"t,x\r\n1,\"1,234.5\"\r\n2,\"+12,345,678.25\"\r\n3,\"1,2345.5\"\r\n", {1234.5, 12345678.25, manqueCSV},
+         {"1 value(s) could not be read as numbers: they are left missing."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.contenu.toStdString());
+        RazDocument();
+        const qsizetype messages = utilisateur.messages.size();
+        ASSERT_TRUE(Importe(c.contenu));
+        EXPECT_EQ(Noms(), (QStringList{"t", "x"}));
+        EXPECT_TRUE(MemesValeurs(Valeurs("x"), c.x));
+        EXPECT_EQ(utilisateur.messages.mid(messages), c.messages);
+    }
 }
 
 TEST_F(ImportCSV, LignesSauteesEtColonnesVides)
@@ -463,6 +483,8 @@ TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
                             "1.5",
                             "1.2.3",
                             "1,2.5",
+                            "1.234,5",
+                            "12,345.75",
                             "e5",
                             "-",
                             "",

@@ -106,7 +106,7 @@ TEST_F(TablesOuvertes, LesTablesDelimiteesGardentChaqueLigneEtDisentCeQuiEstLais
         {"comments and words between rows", "t,x\n0,1\n# pause\n1,2\n#4,5,6\n2,3\nabc,42,42\n3,4\n", "x", {1, 2, 3, 4},
          {laissees.arg(3)}},
         {"a quoted field over two lines", "t,x,note\r\n0,1,\"first\r\nsecond\"\r\n1,2,\"ok\"\r\n", "x", {1, 2},
-         {"Column(s) holding words and no number were left out: column 3 \"note\"."}},
+         {"Column(s) of which no value could be read as a number were left out: column 3 \"note\"."}},
         {"grouped thousands", "n;x\r\n1;1 234,5\r\n2;1\xC2\xA0" "234,5\r\n3;1\xE2\x80\xAF" "234,5\r\n4;12 3456\r\n", "x",
          {1234.5, 1234.5, 1234.5, manque},
          {"1 value(s) could not be read as numbers: they are left missing."}},
