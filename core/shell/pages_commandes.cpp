@@ -1,5 +1,6 @@
 #include "shell/pages_commandes.h"
 
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
@@ -136,7 +137,7 @@ QString TexteParametre(const QString& nom, const Tpage& page)
     Tgrandeur* g = tabGrandeurs[index];
     if (g == nullptr)
         return QString();
-    return u' ' + g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false) + u' ';
+    return u' ' + ConstanteAffichee(index, page) + u' ';
 }
 
 QString LignePageActive(int p)
@@ -148,8 +149,8 @@ QString LignePageActive(int p)
     QStringList parties;
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
-        if (Tgrandeur* g = tabGrandeurs[index])
-            parties << g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false);
+        if (tabGrandeurs[index] != nullptr)
+            parties << ConstanteAffichee(index, page);
     }
     if (!page.CommentaireP.isEmpty())
         parties << page.CommentaireP;
