@@ -214,6 +214,9 @@ struct EtatImportCSV {
     // a field past the header) yet held a value in a row that was kept: named to the user.
     std::array<QString, maxColonnesCSV> titres;
     std::bitset<maxColonnesCSV> colonnesPerdues;
+    // The columns that held words and not one number: their quantity goes, and the user is told
+    // which (`column 2 "U (V)"`).
+    QStringList colonnesDeMots;
     // The columns whose quantity took a name other than the one their title gives (a name
     // taken, a title of no letter), each as the user is told it: `column 9 "€€ (V)" is named Var8`.
     QStringList renommees;

@@ -80,19 +80,26 @@ void EcritCellule(Tpage& page, int g, int r, double x)
         v[static_cast<std::size_t>(r)] = x;
 }
 
-// An ISO date and time "yyyy-mm-ddThh:nn:ss.fff" as "yyyy/mm/dd hh:nn:ss"; the dates of the
-// rest of the file are then read year first.
+// An ISO date and time "yyyy-mm-ddThh:nn:ss.fff" as "yyyy/mm/dd hh:nn:ss.fff"; the dates of the
+// rest of the file are then read year first. The decimals of the seconds stay: a logger writing
+// ten rows a second would otherwise give ten rows one time. What follows the time (a "Z", an
+// offset "+01:00") is dropped: the time is read as written.
 QString NormaliseDateISO(EtatImportCSV& e, QStringView s)
 {
     QString t = s.toString();
     const qsizetype iT = t.indexOf(u'T');
-    if (iT >= 0)
+    if (iT >= 0) {
         t[iT] = u' ';
-    const qsizetype point = t.indexOf(u'.');
-    if (point >= 0)
-        t.truncate(point);
-    if (t.endsWith(u'Z'))
-        t.chop(1);
+        qsizetype fin = iT + 1;
+        bool point = false;
+        while (fin < t.size() && ((t[fin] >= u'0' && t[fin] <= u'9') || t[fin] == u':' || (t[fin] == u'.' && !point))) {
+            point = point || t[fin] == u'.';
+            ++fin;
+        }
+        if (t[fin - 1] == u'.')
+            --fin;
+        t.truncate(fin);
+    }
     for (int k = 0; k < 2; ++k) {
         const qsizetype tiret = t.indexOf(u'-');
         if (tiret >= 0)
@@ -386,8 +393,17 @@ void ChargeLignes(EtatImportCSV& e)
     // Columns that received no value at all; an added page deletes none of the document's own.
     for (int k = NbreVariab - 1; k >= 0; --k) {
         const int g = indexVariab[static_cast<std::size_t>(k)];
-        if (g >= e.grandeursAvant && EstVariableExp(g) && SansValeur(*tabPages[pageCourante], g))
+        if (g >= e.grandeursAvant && EstVariableExp(g) && SansValeur(*tabPages[pageCourante], g)) {
+            for (int j = 0; j < maxColonnesCSV; ++j) {
+                const std::size_t uj = static_cast<std::size_t>(j);
+                if (e.colonneGrandeur[uj] != g || e.illisibles[uj] == 0)
+                    continue;
+                const QString titre = e.titres[uj].trimmed();
+                e.colonnesDeMots << (titre.isEmpty() ? QStringLiteral("column %1").arg(j + 1)
+                                                     : QStringLiteral("column %1 \"%2\"").arg(j + 1).arg(titre));
+            }
             SupprimeGrandeur(static_cast<TcodeGrandeur>(g));
+        }
     }
 }
 
@@ -878,6 +894,9 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
         dits << QStringLiteral(
                     "Column(s) that the header names no quantity for were left out with their values: %1.")
                     .arg(sansNom.join(QStringLiteral(", ")));
+    if (!e.colonnesDeMots.isEmpty())
+        dits << QStringLiteral("Column(s) of which no value could be read as a number were left out: %1.")
+                    .arg(QStringList(e.colonnesDeMots.rbegin(), e.colonnesDeMots.rend()).join(QStringLiteral(", ")));
     if (!e.renommees.isEmpty())
         dits << QStringLiteral("Column(s) whose title gives no name of their own were named otherwise: %1.")
                     .arg(e.renommees.join(QStringLiteral(", ")));

@@ -82,6 +82,9 @@ Tclasse ClasseChamp(QStringView s)
     if (!nombre && s.size() == 3 &&
         (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))
         nombre = true;
+    // An ISO date and time in universal time ("2024-03-05T10:20:30Z") is a value, not a word.
+    if (!nombre && s.size() > 1 && s.back() == u'Z' && s.contains(u'T') && s.contains(u':'))
+        return ClasseChamp(s.chopped(1));
     return {nombre, chiffre};
 }
 
@@ -728,6 +731,11 @@ QString NettoieChamp(QStringView s)
                 continue;
             }
         }
+        if (c == u'\u2212') {
+            // The typographic minus of texts copied from documents: a number's sign.
+            r += u'-';
+            continue;
+        }
         if (c != aTilde) {
             r += c;
             continue;
@@ -818,7 +826,8 @@ void LitChampsCSV(EtatImportCSV& e)
         const QStringView brut = e.liste[j];
         const QStringView t = brut.trimmed();
         // One pass for both characters of a misread UTF-8 text, compared as characters.
-        if (std::any_of(t.begin(), t.end(), [](QChar c) { return c == aTilde || c == aCirconflexe; }))
+        if (std::any_of(t.begin(), t.end(),
+                        [](QChar c) { return c == aTilde || c == aCirconflexe || c == u'\u2212'; }))
             e.liste.remplace(j, NettoieChamp(t));
         else if (t.size() != brut.size())
             e.liste.remplace(j, t);
@@ -881,7 +890,7 @@ double NombreOctets(QByteArrayView champ)
             return NaN;
     }
     if (i != n)
-        return NaN;
+        return i < n && (champ[i] == '.' || champ[i] == ',') ? ChampVersReel(QString::fromLatin1(champ)) : NaN;
     double x = NaN;
     const auto [fin, erreur] = std::from_chars(ascii, ascii + k, x);
     if (erreur == std::errc::result_out_of_range)
@@ -1051,8 +1060,13 @@ void AnalyseEntete(EtatImportCSV& e, int j)
         h.truncate(serie);
     if (serie >= 0)
         e.liste.remplace(j, h);
-    const qsizetype p1 = h.indexOf(u'(');
-    const qsizetype p2 = h.indexOf(u')');
+    qsizetype p1 = h.indexOf(u'(');
+    qsizetype p2 = h.indexOf(u')');
+    if (!(p1 > 0 && p2 > p1)) {
+        // "x [m]": the unit in brackets, as many programs write it.
+        p1 = h.indexOf(u'[');
+        p2 = h.indexOf(u']');
+    }
     if (p1 > 0 && p2 > p1) {
         QString unite = h.mid(p1 + 1, p2 - p1 - 1);
         e.noms[j] = NomSansAccent(QStringView(h).left(p1));
@@ -1087,6 +1101,41 @@ void AnalyseEntete(EtatImportCSV& e, int j)
 
 // ---- Numbers, dates and times
 
+namespace {
+
+// "1,234.5" or "1.234,5": the thousands grouped by one separator, the decimals after the other,
+// as a spreadsheet exports a formatted number. Empty when the field is not written so.
+QString SansMilliers(QStringView s)
+{
+    const qsizetype point = s.lastIndexOf(u'.');
+    const qsizetype virgule = s.lastIndexOf(u',');
+    if (point < 0 || virgule < 0)
+        return {};
+    const qsizetype decimale = std::max(point, virgule);
+    const QChar groupe = point < virgule ? u'.' : u',';
+    qsizetype i = s.startsWith(u'-') || s.startsWith(u'+') ? 1 : 0;
+    const qsizetype debut = i;
+    while (i < decimale && s[i] >= u'0' && s[i] <= u'9')
+        ++i;
+    if (i == debut || i - debut > 3)
+        return {};
+    while (i < decimale) {
+        if (s[i] != groupe || i + 4 > decimale)
+            return {};
+        for (qsizetype k = i + 1; k <= i + 3; ++k)
+            if (s[k] < u'0' || s[k] > u'9')
+                return {};
+        i += 4;
+    }
+    if (i != decimale || s.indexOf(groupe, decimale) >= 0)
+        return {};
+    QString sans = s.toString();
+    sans.remove(groupe);
+    return sans;
+}
+
+} // namespace
+
 double ChampVersReel(QStringView s)
 {
     QChar separateur = u'.';
@@ -1097,9 +1146,12 @@ double ChampVersReel(QStringView s)
         }
     }
     double x = 0;
-    if (!nombres_interne::LitReelLocale(s, separateur, x))
-        return NaN;
-    return x;
+    if (nombres_interne::LitReelLocale(s, separateur, x))
+        return x;
+    const QString sans = SansMilliers(s);
+    if (!sans.isEmpty() && nombres_interne::LitReelLocale(sans, sans.contains(u',') ? u',' : u'.', x))
+        return x;
+    return NaN;
 }
 
 QString LitLigneSansNul(EtatImportCSV& e)

@@ -52,6 +52,17 @@ QString LigneIntervalleSimulation(int p)
     return modeLatex ? u'$' + ChaineVersLatexMath(ligne) + u'$' : ligne;
 }
 
+QString ConstanteAffichee(TcodeGrandeur index, const Tpage& page)
+{
+    Tgrandeur* g = index < NbreGrandeurs ? tabGrandeurs[index] : nullptr;
+    if (g == nullptr)
+        return {};
+    // A text constant holds no number: its value would show as 0.
+    if (g->fonct && g->fonct->genreC == g_texte)
+        return g->nom + u'=' + page.TexteConst[static_cast<std::size_t>(index)];
+    return g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false);
+}
+
 QString LigneParametresAffiches()
 {
     QString ligne;
@@ -62,7 +73,7 @@ QString LigneParametresAffiches()
         const TcodeGrandeur index = IndexNom(nom);
         if (index == grandeurInconnue || tabGrandeurs[index] == nullptr)
             continue;
-        ligne += tabGrandeurs[index]->formatNomEtUnite(page.ValeurConst[index], false);
+        ligne += ConstanteAffichee(index, page);
     }
     return ligne;
 }

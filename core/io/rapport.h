@@ -2,6 +2,7 @@
 // What the printed report and the LaTeX report share, and the parts of the LaTeX report that
 // need no window: the header line, the simulation range line, the active pages, the current
 // page kept across the page loops, and the LaTeX of the expressions and of the models.
+#include "model/compile_types.h"
 #include "util/tavutil_messages.h"
 
 #include <QDate>
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <vector>
+
+class Tpage;
 
 // The name of each kind of reference line, as the reports title its table.
 QString NomLigneRappel(TligneRappel ligne);
@@ -20,6 +23,10 @@ QString LigneEntete(const QString& entete, bool avecDate, const QDate& date);
 // The range of a simulation on page p: the first quantity's name, "=", its minimum, "..", its
 // maximum, both with the unit; a formula while modeLatex is set.
 QString LigneIntervalleSimulation(int p);
+
+// Constant `index` on the page as the band of constants shows it: name = value unit, or name =
+// its text for a text constant.
+QString ConstanteAffichee(TcodeGrandeur index, const Tpage& page);
 
 // The shown constants of the current page (ListeParamAffiches), each as name = value unit, the
 // pieces joined without separator; empty when none is listed.

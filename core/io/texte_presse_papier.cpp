@@ -176,21 +176,21 @@ void TechangeTexte::AjouteColonnesDonnees()
             const QString& s = donnees[i];
             if (s.isEmpty() || s.startsWith(u'&'))
                 break;
+            // The page keeps its rows: a value past them would lie hidden in the column, lost at
+            // the next save and shown again when a row is added.
+            if (rang >= page->nmes()) {
+                ++lignesLaissees;
+                continue;
+            }
             const QStringList champs = s.split(u'\t');
-            bool laissee = false;
             for (int c = 0; c < champs.size() && c < nbreColonnes; ++c) {
                 const int index = colonnes[static_cast<std::size_t>(c)];
                 if (index >= NbreGrandeurs || tabGrandeurs[index]->genreG != Variable)
                     continue;
                 TVecteur& colonne = page->ValeurVar[index];
-                if (static_cast<std::size_t>(rang) >= colonne.size()) {
-                    laissee = true;
-                    continue;
-                }
-                colonne[static_cast<std::size_t>(rang)] = TexteVersReel(ChampNombre(champs[c]));
+                if (static_cast<std::size_t>(rang) < colonne.size())
+                    colonne[static_cast<std::size_t>(rang)] = TexteVersReel(ChampNombre(champs[c]));
             }
-            if (laissee)
-                ++lignesLaissees;
         }
     }
     if (cree || change || commente)
@@ -205,7 +205,7 @@ void TechangeTexte::AjouteColonnesDonnees()
                        .arg(colonnesLaissees)
                        .arg(nbreMaxColonnesAjout);
     if (lignesLaissees > 0)
-        laisses << QStringLiteral("%1 rows past the capacity of the page were not added").arg(lignesLaissees);
+        laisses << QStringLiteral("%1 rows past the last row of the page were not added").arg(lignesLaissees);
     if (!laisses.isEmpty())
         AfficheMessage(laisses.join(u'\n'));
 }

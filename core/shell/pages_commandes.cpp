@@ -1,5 +1,6 @@
 #include "shell/pages_commandes.h"
 
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
@@ -130,27 +131,13 @@ void VerifieParamAffiches()
     ListeParamAffiches = ParamAffichesVerifies();
 }
 
-namespace {
-
-// A constant as the band and the list of pages show it: a text constant with its text, which
-// its value (0) does not tell.
-QString NomEtValeurConstante(Tgrandeur& g, TcodeGrandeur index, const Tpage& page)
-{
-    const auto i = static_cast<std::size_t>(index);
-    if (g.fonct && g.fonct->genreC == g_texte)
-        return g.nom + u'=' + page.TexteConst[i];
-    return g.formatNomEtUnite(page.ValeurConst[i], false);
-}
-
-} // namespace
-
 QString TexteParametre(const QString& nom, const Tpage& page)
 {
     const TcodeGrandeur index = IndexNom(nom);
     Tgrandeur* g = tabGrandeurs[index];
     if (g == nullptr)
         return QString();
-    return u' ' + NomEtValeurConstante(*g, index, page) + u' ';
+    return u' ' + ConstanteAffichee(index, page) + u' ';
 }
 
 QString LignePageActive(int p)
@@ -162,8 +149,8 @@ QString LignePageActive(int p)
     QStringList parties;
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
-        if (Tgrandeur* g = tabGrandeurs[index])
-            parties << NomEtValeurConstante(*g, index, page);
+        if (tabGrandeurs[index] != nullptr)
+            parties << ConstanteAffichee(index, page);
     }
     if (!page.CommentaireP.isEmpty())
         parties << page.CommentaireP;

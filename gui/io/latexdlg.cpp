@@ -372,12 +372,16 @@ void TLatexDlg::TableauPage()
     FValeurs->MajGridVariab = true;
     FValeurs->TraceGridVariab();
     AjouteParagrapheLatex(tabPages[pageCourante]->TitrePage());
-    // Each shown constant as its formula, name = value and unit.
+    // Each shown constant as its formula, name = value and unit; a text constant as its text.
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
-        if (index != grandeurInconnue && tabGrandeurs[index] != nullptr)
-            AjouteLigneLatex(
-                tabGrandeurs[index]->formatNomEtUnite(tabPages[pageCourante]->ValeurConst[index], false));
+        if (index == grandeurInconnue || tabGrandeurs[index] == nullptr)
+            continue;
+        const QString ligne = ConstanteAffichee(index, *tabPages[pageCourante]);
+        if (tabGrandeurs[index]->fonct->genreC == g_texte)
+            AjouteTexteLatex(ligne);
+        else
+            AjouteLigneLatex(ligne);
     }
     AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab), lignesTitreValeurs, TtexteLatex::latex);
 }

@@ -45,6 +45,14 @@ TEST_F(ImportCSV, NomsUnitesEtSensDesLignesDEnteteOuEntreParentheses)
     EXPECT_EQ(Grandeur("T").nomUnite(), "min");
     EXPECT_EQ(Grandeur("U").nomUnite(), "mV");
     EXPECT_TRUE(MemesValeurs(Valeurs("T"), {1, 2}));
+
+    RazDocument();
+    // The unit in brackets, not taken into the name.
+    ASSERT_TRUE(Importe("x [m];v [m/s]\r\n1;2\r\n3;4\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "v"}));
+    EXPECT_EQ(Grandeur("v").nomUnite(), "m/s");
+    EXPECT_EQ(Grandeur("x").fonct->expression, "x [m]");
+    EXPECT_TRUE(MemesValeurs(Valeurs("v"), {2, 4}));
 }
 
 // Every way a table may be laid out: separators, decimal separators, line breaks, encodings.
@@ -107,6 +115,36 @@ TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
     EXPECT_TRUE(MemesValeurs(Valeurs("n"), {1, 3}));
     EXPECT_TRUE(MemesValeurs(Valeurs("h"), {5, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("p"), {20.1, 20.6}));
+
+}
+
+// Numbers as spreadsheets and copied texts write them: the typographic minus (UTF-8), the
+// thousands grouped by the separator that is not the decimal one. A column of values written
+// with their unit has no number: it goes, and the user is told which.
+TEST_F(ImportCSV, NombresEcritsParLesTableurs)
+{
+    struct Cas {
+        QByteArray contenu;
+        std::vector<double> x;
+        QStringList messages;
+    };
+    const Cas cas[] = {
+        {"t;x;U (V)\r\n1;\xE2\x88\x92" "2,5;1.5 V\r\n2;\xE2\x88\x92" "1e-3;2 V\r\n", {-2.5, -1E-3},
+         {"Column(s) of which no value could be read as a number were left out: column 3 \"U (V)\"."}},
+        {"t;x\r\n1;1.234,5\r\n2;-12.345.678,25\r\n3;1.23,5\r\n", {1234.5, -12345678.25, manqueCSV},
+         {"1 value(s) could not be read as numbers: they are left missing."}},
+        {"t,x\r\n1,\"1,234.5\"\r\n2,\"+12,345,678.25\"\r\n3,\"1,2345.5\"\r\n", {1234.5, 12345678.25, manqueCSV},
+         {"1 value(s) could not be read as numbers: they are left missing."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.contenu.toStdString());
+        RazDocument();
+        const qsizetype messages = utilisateur.messages.size();
+        ASSERT_TRUE(Importe(c.contenu));
+        EXPECT_EQ(Noms(), (QStringList{"t", "x"}));
+        EXPECT_TRUE(MemesValeurs(Valeurs("x"), c.x));
+        EXPECT_EQ(utilisateur.messages.mid(messages), c.messages);
+    }
 }
 
 TEST_F(ImportCSV, LignesSauteesEtColonnesVides)
@@ -233,10 +271,17 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
 
 TEST_F(ImportCSV, DatesEtHeures)
 {
-    ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25;2\r\n"));
+    // The decimals of the seconds are kept, and a time in universal time ("Z") or with its
+    // offset is read as written; the days are compared in seconds, the days' own tolerance being
+    // seconds wide.
+    ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25Z;2\r\n"
+                        "2024-03-05T10:20:31.5+01:00;3\r\n2024-03-05T10:20:32;4\r\n2024-03-05T10:20:32.;5\r\n"));
     EXPECT_EQ(Grandeur("instant").FormatU, fDateTime);
-    EXPECT_TRUE(
-        MemesValeurs(Valeurs("instant"), {Jours(2024, 3, 5, 10, 20, 30), Jours(2024, 3, 5, 10, 20, 31)}));
+    const std::vector<double> instants = Valeurs("instant");
+    const double secondes[] = {30.75, 31.25, 31.5, 32, 32};
+    ASSERT_EQ(instants.size(), std::size(secondes));
+    for (std::size_t i = 0; i < instants.size(); ++i)
+        EXPECT_NEAR((instants[i] - Jours(2024, 3, 5, 10, 20, 0)) * 86400, secondes[i], 1E-5) << "row " << i;
 
     // Day first unless said otherwise; a time column and a date column make t from both.
     RazDocument();
@@ -438,6 +483,8 @@ TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
                             "1.5",
                             "1.2.3",
                             "1,2.5",
+                            "1.234,5",
+                            "12,345.75",
                             "e5",
                             "-",
                             "",

@@ -277,14 +277,16 @@ TEST_F(AjoutPage, LesColonnesEtLesLignesDeTropSontLaisseesEtDites)
         noms << QStringLiteral("c%1").arg(c);
         valeurs << QString::number(c);
     }
+    // Five rows on a page of two: the page keeps its rows, and nothing lies past them.
     echange.donnees = {noms.join(u'\t')};
-    const auto capacite = tabPages[1]->ValeurVar[0].size();
-    for (std::size_t r = 0; r < capacite + 3; ++r)
+    for (int r = 0; r < 5; ++r)
         echange.donnees << valeurs.join(u'\t');
     echange.AjouteColonnesDonnees();
     EXPECT_EQ(NbreGrandeurs, 2 + TechangeTexte::nbreMaxColonnesAjout);
     EXPECT_EQ(IndexNom(QStringLiteral("c16")), grandeurInconnue);
-    EXPECT_DOUBLE_EQ(V("c15", static_cast<int>(capacite) - 1), 15);
+    ASSERT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(V("c15", 1), 15);
+    EXPECT_TRUE(std::isnan(V("c15", 2)));
     ASSERT_EQ(utilisateur.messages.size(), 1);
     EXPECT_TRUE(utilisateur.messages[0].contains(QLatin1String("4 columns")));
     EXPECT_TRUE(utilisateur.messages[0].contains(QLatin1String("3 rows")));

@@ -179,6 +179,23 @@ TEST_F(Macros, LesLignesEtColonnesDuPressePapierVontALaPageCourante)
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][1], 3.5);
     EXPECT_TRUE(FormDDE->donnees.isEmpty());
     EXPECT_EQ(NbrePages, 1);
+
+    // A column longer than the page fills its rows and says what it left: nothing lies hidden
+    // past them, to come back when a row is added.
+    utilisateur.messages.clear();
+    QApplication::clipboard()->setText(QStringLiteral("w\t\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n"));
+    ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
+    const int w = IndexNom(QStringLiteral("w"));
+    ASSERT_NE(w, grandeurInconnue);
+    ASSERT_EQ(tabPages[1]->nmes(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[w][r], 10 + r) << r;
+    EXPECT_EQ(utilisateur.messages, QStringList{"2 rows past the last row of the page were not added"});
+    QApplication::clipboard()->setText(QStringLiteral("7\t3\r\n"));
+    ASSERT_TRUE(Envoie(QStringLiteral("CLIP|PLUS")));
+    ASSERT_EQ(tabPages[1]->nmes(), 5);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][4], 7);
+    EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[w][4]));
 }
 
 // Columns whose clipboard holds only a title line give the expressions that line as a comment,

@@ -144,6 +144,38 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
     EXPECT_TRUE(pdfTex.contains(QStringLiteral("k=a*T+b"))) << pdfTex.toStdString();
 }
 
+// The constants shown above the table: a text constant is written with its text, as LaTeX text.
+TEST_F(ExportLatex, AShownTextConstantIsWrittenWithItsText)
+{
+    OuvreDocument(QStringLiteral("lieu.tw3"), [] {
+        for (const char* q : {"t", "x"}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(q), QStringLiteral("s"), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(QStringLiteral("lieu"), QString(), QString(), Constante);
+        g->fonct->genreC = g_texte;
+        const TcodeGrandeur lieu = AjouteGrandeur(g);
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->Numero = 1;
+        tabPages[1]->EcritNmes(3);
+        for (int i = 0; i < 3; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 2 * i;
+        }
+        tabPages[1]->TexteConst[lieu] = QStringLiteral("lab 2 & co");
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    ListeParamAffiches = QStringList{QStringLiteral("lieu")};
+    Exporte([](TLatexDlg* d) { Dans<QCheckBox>(d, "TableauVariabCB")->setChecked(true); }, tex);
+    const QString texte = Lu();
+    EXPECT_TRUE(texte.contains(QStringLiteral("lieu=lab 2 \\& co"))) << texte.toStdString();
+}
+
 // With a choice of pages, each page's picture reads data files of its own, which hold that
 // page's points.
 TEST_F(ExportLatex, EachChosenPageHasItsOwnDataFiles)

@@ -1,6 +1,7 @@
 #include "cadre_test.h"
 #include "grille_test.h"
 
+#include "io/rapport.h"
 #include "model/compile_undo.h"
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
@@ -302,6 +303,15 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     QTest::mouseClick(bandeau, Qt::LeftButton);
     EXPECT_EQ(ListeParamAffiches, (QStringList{"a", "b", "c"}));
     EXPECT_EQ(textes().size(), 3);
+
+    // A text constant shows its text, not a number it does not hold; so does the report's line.
+    Tgrandeur* lieu = Ajoute("lieu", Constante);
+    lieu->fonct->genreC = g_texte;
+    tabPages[1]->TexteConst[lieu->indexG] = QStringLiteral("lab 2");
+    ListeParamAffiches = QStringList{"lieu", "b"};
+    cadre->EnvoieMaj(MajFinFichier);
+    EXPECT_EQ(textes(), (QStringList{" lieu=lab 2 ", " b=2 V "}));
+    EXPECT_EQ(LigneParametresAffiches(), "lieu=lab 2b=2 V");
 }
 
 TEST_F(PanneauPages, SuppressionPuisAnnulation)
