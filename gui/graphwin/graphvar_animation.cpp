@@ -304,7 +304,11 @@ void TFgrapheVariab::InitAnimationTemps()
         debutTemps = tabPages[1] ? tabPages[1]->ValeurConst[t] : std::nan("");
         finTemps = tabPages[NbrePages] ? tabPages[NbrePages]->ValeurConst[t] : std::nan("");
     }
-    pasTemps = (finTemps - debutTemps) / std::max(nbrePasAnim, 1);
+    // Along the rows the frames are the steps' ends, the first and the last row among them: a
+    // page evenly sampled shows each row once, at its own instant. Between the values of the time
+    // constant the steps are counted as they are.
+    const int intervalles = codeTemps == 0 ? nbrePasAnim - 1 : nbrePasAnim;
+    pasTemps = (finTemps - debutTemps) / std::max(intervalles, 1);
     const Tgrandeur* temps = tabGrandeurs[codeTemps];
     ui->AnimationTemps->setText(QStringLiteral("f(") + (temps ? temps->nom : QString()) +
                                 QStringLiteral(")"));
