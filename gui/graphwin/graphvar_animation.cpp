@@ -834,7 +834,9 @@ void TFgrapheVariab::RetourAnimation()
 void TFgrapheVariab::PasAnimation(bool avance)
 {
     if (ui->AnimationTemps->isChecked()) {
-        if (avance ? finTemps > tempsCourant : tempsCourant > debutTemps) {
+        // Within half a step of the end is the end: the sum of the steps falls a rounding short of
+        // it, and one more step would show the last row twice.
+        if (avance ? finTemps - tempsCourant > pasTemps / 2 : tempsCourant - debutTemps > pasTemps / 2) {
             tempsCourant += avance ? pasTemps : -pasTemps;
         } else if (ui->BoucleCB->isChecked()) {
             tempsCourant = avance ? debutTemps : finTemps;

@@ -165,6 +165,29 @@ TEST_F(AnimationGraphe, EachStepOfTheTimeAnimationShowsTheNextRowAtItsInstant)
     Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
     EXPECT_EQ(page.NumeroAnim, 19);
     EXPECT_EQ(FgrapheVariab->tempsCourant, 19);
+
+    // Rows 0.3 s apart: the steps add up a rounding short of the last instant, which is still
+    // the last frame; backward, the first row comes back as the first frame.
+    for (int i = 0; i < 20; ++i)
+        tabPages[1]->ValeurVar[0][static_cast<std::size_t>(i)] = 0.3 * i;
+    FgrapheVariab->InitAnimationTemps();
+    Dans<QAbstractButton>(FgrapheVariab, "DebutBtn")->click();
+    int pas = 0;
+    FgrapheVariab->WMTavAnimation(0);
+    for (int precedente = page.NumeroAnim; FgrapheVariab->TimerAnim->isActive() && pas < 40; ++pas) {
+        FgrapheVariab->TimerAnimTimer();
+        if (FgrapheVariab->TimerAnim->isActive()) {
+            EXPECT_EQ(page.NumeroAnim, precedente + 1);
+            precedente = page.NumeroAnim;
+        }
+    }
+    EXPECT_EQ(pas, 20) << "19 steps, then the end";
+    EXPECT_EQ(page.NumeroAnim, 19);
+    FgrapheVariab->WMTavAnimation(1);
+    for (pas = 0; FgrapheVariab->TimerAnim->isActive() && pas < 40; ++pas)
+        FgrapheVariab->TimerAnimTimer();
+    EXPECT_EQ(pas, 20);
+    EXPECT_EQ(page.NumeroAnim, 0);
 }
 
 TEST_F(AnimationGraphe, AVideoPageShowsTheSecondGraphBesideTheTimeAnimation)
