@@ -365,7 +365,9 @@ void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int&
     };
     const double pas = (maxi - mini) / intervalles;
     for (int k = 0; k <= intervalles; ++k) {
-        T[Taille(k)] = k == 0 ? mini - pas : T[Taille(k - 1)] + pas;
+        // From the first instant to the last: a curve that started a step early stopped a step
+        // short of the data's end.
+        T[Taille(k)] = mini + k * pas;
         point(k);
     }
     double bas = 0, haut = 0;

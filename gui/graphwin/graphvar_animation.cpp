@@ -304,7 +304,11 @@ void TFgrapheVariab::InitAnimationTemps()
         debutTemps = tabPages[1] ? tabPages[1]->ValeurConst[t] : std::nan("");
         finTemps = tabPages[NbrePages] ? tabPages[NbrePages]->ValeurConst[t] : std::nan("");
     }
-    pasTemps = (finTemps - debutTemps) / std::max(nbrePasAnim, 1);
+    // Along the rows the frames are the steps' ends, the first and the last row among them: a
+    // page evenly sampled shows each row once, at its own instant. Between the values of the time
+    // constant the steps are counted as they are.
+    const int intervalles = codeTemps == 0 ? nbrePasAnim - 1 : nbrePasAnim;
+    pasTemps = (finTemps - debutTemps) / std::max(intervalles, 1);
     const Tgrandeur* temps = tabGrandeurs[codeTemps];
     ui->AnimationTemps->setText(QStringLiteral("f(") + (temps ? temps->nom : QString()) +
                                 QStringLiteral(")"));
@@ -830,7 +834,9 @@ void TFgrapheVariab::RetourAnimation()
 void TFgrapheVariab::PasAnimation(bool avance)
 {
     if (ui->AnimationTemps->isChecked()) {
-        if (avance ? finTemps > tempsCourant : tempsCourant > debutTemps) {
+        // Within half a step of the end is the end: the sum of the steps falls a rounding short of
+        // it, and one more step would show the last row twice.
+        if (avance ? finTemps - tempsCourant > pasTemps / 2 : tempsCourant - debutTemps > pasTemps / 2) {
             tempsCourant += avance ? pasTemps : -pasTemps;
         } else if (ui->BoucleCB->isChecked()) {
             tempsCourant = avance ? debutTemps : finTemps;

@@ -290,14 +290,9 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
             continue;
         TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
         if (a == curEquivalence) {
-            if (ligneRappelCourante == lrEquivalence) {
-                const Tpage* page = PageDe(pageCourante);
-                int n = page != nullptr ? page->nmes() / 10 : 0;
-                if (n % 2 == 0)
-                    ++n;
-                nbrePointsDerivee = std::clamp(n, 3, 7);
-                degreDerivee = nbrePointsDerivee == 3 ? 1 : 2;
-            }
+            // The derivative keeps the points the user gave it in the tangent dialog or the
+            // options: the tool taking a window from the row count threw that choice away, and
+            // changed every derivative of the document at its next recalculation.
             if (G.indexCourbeEquivalence < 0 || G.indexCourbeEquivalence >= G.courbes.Count())
                 AvecDeriveeConservee([&G] { G.setCourbeDerivee(); });
         }

@@ -223,9 +223,18 @@ TEST_F(Courbes, CourbeParametree)
     int fin = 0;
     GenereParametrique(X, Y, 0, 2 * M_PI, fin);
     ASSERT_EQ(fin, 200);
-    EXPECT_DOUBLE_EQ(X[0], std::cos(-M_PI / 100));
     for (int k = 0; k <= fin; ++k)
         EXPECT_NEAR(X[k] * X[k] + Y[k] * Y[k], 1, 1e-12);
+
+    // An open curve runs from the first instant to the last, evenly between them.
+    Modele("x:=t", 1);
+    Modele("y:=t*t", 2);
+    GenereParametrique(X, Y, -1, 3, fin);
+    ASSERT_EQ(fin, 200);
+    for (int k = 0; k <= fin; ++k) {
+        EXPECT_NEAR(X[k], -1 + k * 0.02, 1e-12) << k;
+        EXPECT_NEAR(Y[k], X[k] * X[k], 1e-12) << k;
+    }
 
     // A corner of the curve is refined with 18 points, kept in the order of t.
     Modele("x:=abs(t)", 1);

@@ -134,13 +134,60 @@ TEST_F(AnimationGraphe, TimeAnimationPlaysAlongTheRowsAndStopsOrLoops)
         tabPages[1]->ValeurVar[0][i] = i;
     FgrapheVariab->InitAnimationTemps();
     EXPECT_EQ(FgrapheVariab->nbrePasAnim, 128);
-    EXPECT_DOUBLE_EQ(FgrapheVariab->pasTemps, 999.0 / 128);
+    EXPECT_DOUBLE_EQ(FgrapheVariab->pasTemps, 999.0 / 127);
 
     // Not animation: the panel goes, the modelling is back.
     Choisit("AnimBtn", "AnimationNone");
     EXPECT_FALSE(Panneau()->isVisible());
     EXPECT_TRUE(FgrapheVariab->SplitterModele()->isEnabled());
     EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+}
+
+// Step by step along a page of evenly spaced instants, each frame is the next row at its own
+// instant, the label with it, and the last row comes once.
+TEST_F(AnimationGraphe, EachStepOfTheTimeAnimationShowsTheNextRowAtItsInstant)
+{
+    Choisit("AnimBtn", "AnimationTemps");
+    ASSERT_TRUE(Panneau()->isVisible());
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.nmes(), 20);
+    auto* etiquette = Dans<QLabel>(FgrapheVariab, "LabelTempsAnim");
+    Dans<QAbstractButton>(FgrapheVariab, "DebutBtn")->click();
+    for (int k = 1; k < 20; ++k) {
+        SCOPED_TRACE(k);
+        Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
+        EXPECT_EQ(page.NumeroAnim, k);
+        EXPECT_NEAR(FgrapheVariab->tempsCourant, page.ValeurVar[0][static_cast<std::size_t>(k)], 1e-9);
+        EXPECT_EQ(etiquette->text(), QStringLiteral("t=%1 s").arg(k));
+    }
+    // At the last row a further step without the loop stays there.
+    Dans<QCheckBox>(FgrapheVariab, "BoucleCB")->setChecked(false);
+    Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
+    EXPECT_EQ(page.NumeroAnim, 19);
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 19);
+
+    // Rows 0.3 s apart: the steps add up a rounding short of the last instant, which is still
+    // the last frame; backward, the first row comes back as the first frame.
+    for (int i = 0; i < 20; ++i)
+        tabPages[1]->ValeurVar[0][static_cast<std::size_t>(i)] = 0.3 * i;
+    FgrapheVariab->InitAnimationTemps();
+    Dans<QAbstractButton>(FgrapheVariab, "DebutBtn")->click();
+    int pas = 0;
+    FgrapheVariab->WMTavAnimation(0);
+    for (int precedente = page.NumeroAnim; FgrapheVariab->TimerAnim->isActive() && pas < 40; ++pas) {
+        FgrapheVariab->TimerAnimTimer();
+        if (FgrapheVariab->TimerAnim->isActive()) {
+            EXPECT_EQ(page.NumeroAnim, precedente + 1);
+            precedente = page.NumeroAnim;
+        }
+    }
+    EXPECT_EQ(pas, 20) << "19 steps, then the end";
+    EXPECT_EQ(page.NumeroAnim, 19);
+    FgrapheVariab->WMTavAnimation(1);
+    for (pas = 0; FgrapheVariab->TimerAnim->isActive() && pas < 40; ++pas)
+        FgrapheVariab->TimerAnimTimer();
+    EXPECT_EQ(pas, 20);
+    EXPECT_EQ(page.NumeroAnim, 0);
 }
 
 TEST_F(AnimationGraphe, AVideoPageShowsTheSecondGraphBesideTheTimeAnimation)

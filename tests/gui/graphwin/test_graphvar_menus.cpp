@@ -14,6 +14,7 @@
 #include "shell/indicateurU.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
@@ -159,6 +160,39 @@ TEST_F(MenusGraphe, SavingTheTangentPositionKeepsTheMarkerAndItsResetItem)
     ASSERT_EQ(menu, FgrapheVariab->MenuReticule);
     EXPECT_TRUE(Item("ViderTangenteItem")->isVisible());
     menu->close();
+}
+
+// The points of the derivative set in the tangent dialog are those the tangents and the
+// document's derivatives go on with, whatever the rows of the page, paint after paint.
+TEST_F(MenusGraphe, TheTangentToolKeepsTheDerivativePointsOfItsDialog)
+{
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixTangenteDlg;
+            nbrePointsDerivee = 5;
+            degreDerivee = 2;
+        }
+    } fin;
+    nbrePointsDerivee = 5;
+    degreDerivee = 2;
+    // Tools > Tangent, the method with a click, two points more twice, OK.
+    QuandModal<TChoixTangenteDlg>([](TChoixTangenteDlg* dialogue) {
+        Dans<QComboBox>(dialogue, "TangenteCB")->setCurrentIndex(0);
+        for (int i = 0; i < 2; ++i)
+            Dans<QAbstractButton>(dialogue, "SpinButton1Haut")->click();
+        EXPECT_EQ(Dans<QLineEdit>(dialogue, "NbreEdit")->text(), "9");
+        Dans<QAbstractButton>(dialogue, "OKBtn")->click();
+    });
+    Choisit("CurseurBtn", "CurTangenteItem");
+    ASSERT_EQ(FgrapheVariab->Curseur, curEquivalence);
+    ASSERT_EQ(ligneRappelCourante, lrEquivalence);
+    for (int i = 0; i < 2; ++i) {
+        Redessine();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nbrePointsDerivee, 9);
+        EXPECT_EQ(degreDerivee, 2);
+    }
 }
 
 TEST_F(MenusGraphe, SwitchingIntersectionsOffRemovesTheMarksOfModelsTwoToFourOfTheCurrentPage)
