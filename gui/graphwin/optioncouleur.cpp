@@ -8,6 +8,8 @@
 #include "graphwin/graphvar.h"
 #include "platform/boitecouleur.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+#include "model/compile_document.h"
 #include "util/tavutil_messages.h"
 
 #include <QLineEdit>
@@ -205,8 +207,13 @@ void TOptionCouleurDlg::OKBtnClick()
     for (int g = 1; g <= 3; ++g) {
         TgrapheTav& G = *FgrapheVariab->Graphes[static_cast<std::size_t>(g)];
         for (int i = 1; i <= maxOrdonnee; ++i) {
-            G.coordonnee[i].couleur = couleurOrdonnee[static_cast<std::size_t>(i)];
-            G.coordonnee[i].Motif = motifOrdonnee[static_cast<std::size_t>(i)];
+            TCoordonnee& c = G.coordonnee[i];
+            const auto k = static_cast<std::size_t>(i);
+            // The graph's curves are the document's: new colours or markers are a change Save writes.
+            if ((c.couleur != couleurOrdonnee[k] || c.Motif != motifOrdonnee[k]) && pageCourante > 0)
+                modifDonnees = true;
+            c.couleur = couleurOrdonnee[k];
+            c.Motif = motifOrdonnee[k];
         }
         QWidget* boite = FgrapheVariab->PaintBox(g);
         if (boite != nullptr && boite->isVisible()) {

@@ -11,10 +11,13 @@
 #include "fit/sauveparam.h"
 #include "graph/graphetav.h"
 #include "graphwin/animparamdlg.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/optioncouleur.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "platform/boitecouleur.h"
 #include "shell/modif.h"
 #include "shell/selpage.h"
 #include "shell/valeurs.h"
@@ -1234,4 +1237,71 @@ TEST_F(ReouvertureProgramme, ARowTypedWithoutTheModelsYAfterAFitGoesRoundAsSaved
     EXPECT_EQ(tabPages[1]->Debut[1], 0);
     EXPECT_EQ(tabPages[1]->Fin[1], 9);
     SauveCommeAvantPuisQuitte(octets);
+}
+
+// The fit options a document keeps (the model's scale and extrapolation of the graph, the weighting
+// by the uncertainties, the confidence band): OK with one of them changed makes the document one to
+// save, and the save writes the change; OK with nothing changed leaves it as it was read.
+TEST_F(ReouvertureProgramme, AFitOptionTheDocumentKeepsChangedMakesItOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    const QString lu = Chemin("lu.tw3");
+    EnregistreSous(lu);
+    const QByteArray octets = Octets(lu);
+    const auto options = [](const char* boite) {
+        QuandModal<TOptionModeleDlg>([boite](TOptionModeleDlg* d) {
+            if (boite != nullptr) {
+                auto* b = d->findChild<QCheckBox*>(QString::fromLatin1(boite));
+                b->setChecked(!b->isChecked());
+            }
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+    };
+    for (const char* boite : {"ExtrapoleModeleCB", "EchelleModeleCB", "Chi2CB", "BandeConfianceCB"}) {
+        SCOPED_TRACE(boite);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        options(nullptr);
+        EXPECT_FALSE(modifDonnees) << "nothing changed";
+        options(boite);
+        EXPECT_TRUE(modifDonnees);
+        const QString change = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(boite)));
+        EnregistreSous(change);
+        EXPECT_NE(Differences(octets, Octets(change)), "");
+        ReglagesEssai();
+    }
+}
+
+// New default colours confirmed from the axes dialog, which is then cancelled: the curves of the
+// graph take them, so the document is one to save, and reopened it shows them.
+TEST_F(ReouvertureProgramme, DefaultColoursGivenToTheCurvesMakeTheDocumentOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    constexpr TColor nouvelle = 0x123456;
+    ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
+    QuandModal<TFcoordonneesPhys>([nouvelle](TFcoordonneesPhys* axes) {
+        QuandModal<TOptionCouleurDlg>([axes, nouvelle](TOptionCouleurDlg* d) {
+            auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
+            boite->setCouleur(nouvelle);
+            Q_EMIT boite->couleurChoisie(nouvelle);
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+            QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("CancelBtn")->click(); });
+        });
+        axes->findChild<QAbstractButton*>("OptionsBtn")->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
+    EXPECT_TRUE(modifDonnees);
+    const QString fichier = Chemin("couleurs.tw3");
+    EnregistreSous(fichier);
+    ReglagesEssai();
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
 }
