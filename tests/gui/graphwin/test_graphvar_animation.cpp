@@ -246,7 +246,7 @@ TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
     ASSERT_TRUE(p.Active);
     ASSERT_EQ(p.sliderA, Curseur("SliderAnim0"));
     p.sliderA->setValue(p.sliderA->maximum());
-    // The dialog read back the step as it showed it, to 4 digits.
+    // The slider at its end sets the end of the range.
     EXPECT_NEAR(tabPages[1]->ValeurConst[p.codeA], p.FinA, 1e-3);
     EXPECT_EQ(FgrapheVariab->ParamAnimCourant, 0);
 
@@ -473,7 +473,7 @@ TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
 
 // The settings dialog of a running animation, reached from its options button: Cancel gives back
 // the Active and Exp. cells clicked, whose change shows at once; OK with nothing changed leaves the
-// document as it was; OK with a new range makes it one to save.
+// document as it was, to the last digit of its steps; OK with a new range makes it one to save.
 TEST_F(AnimationGraphe, TheSettingsDialogCancelledChangesNothingAndANewRangeIsOneToSave)
 {
     Constantes(2, 0);
@@ -502,7 +502,11 @@ TEST_F(AnimationGraphe, TheSettingsDialogCancelledChangesNothingAndANewRangeIsOn
     EXPECT_EQ(p.Active, actif);
     EXPECT_EQ(p.VariationLog, log);
     EXPECT_FALSE(modifDonnees);
+    // A step as a document may hold it, finer than the cell shows it.
+    tabParamAnimation[0].PasA = (p.FinA - p.DebutA) / 30;
+    const double pas = p.PasA;
     reglages([](TAnimParamDlg* dialogue, QTableWidget*) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    EXPECT_EQ(p.PasA, pas) << "a cell left as shown keeps its digits";
     EXPECT_FALSE(modifDonnees) << "confirmed as it stood";
     reglages([fin](TAnimParamDlg* dialogue, QTableWidget* grille) {
         grille->item(0, 2)->setText(QString::number(fin + 10));
