@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 TOptionCouleurDlg* OptionCouleurDlg = nullptr;
 
@@ -197,10 +198,14 @@ void TOptionCouleurDlg::OKBtnClick()
     couleurReticule = ui->ReticuleColor->couleur();
     couleurFondReticule = ui->FondColor->couleur();
     styleReticule = static_cast<TPenStyle>(ui->ReticuleCB->currentIndex());
+    // The curves' pen width and the marking of pages are kept by the document too.
+    const auto documentes = std::pair{penWidthEcran, reperePage};
     penWidthEcran = ui->WidthEcranSE->value();
     epaisseurAxe = ui->penWidthAxeSE->value();
     tailleTick = ui->TailleTickSE->value();
     reperePage = static_cast<std::uint8_t>(std::max(0, ui->ReperePageRG->itemIndex()));
+    if (std::pair{penWidthEcran, reperePage} != documentes && pageCourante > 0)
+        modifDonnees = true;
 
     if (FgrapheVariab == nullptr)
         return;

@@ -10,6 +10,7 @@
 #include "fit/optionmodele.h"
 #include "fit/sauveparam.h"
 #include "graph/graphetav.h"
+#include "graph/reglagesgraphe.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/optioncouleur.h"
@@ -34,8 +35,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QSpinBox>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -1275,33 +1278,49 @@ TEST_F(ReouvertureProgramme, AFitOptionTheDocumentKeepsChangedMakesItOneToSave)
     }
 }
 
-// New default colours confirmed from the axes dialog, which is then cancelled: the curves of the
-// graph take them, so the document is one to save, and reopened it shows them.
+// New default colours or line width confirmed from the axes dialog, which is then cancelled: the
+// graph takes them, so the document is one to save, and reopened it shows them.
 TEST_F(ReouvertureProgramme, DefaultColoursGivenToTheCurvesMakeTheDocumentOneToSave)
 {
-    Ouvre(Series(1));
-    AttendDessin();
     constexpr TColor nouvelle = 0x123456;
-    ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
-    QuandModal<TFcoordonneesPhys>([nouvelle](TFcoordonneesPhys* axes) {
-        QuandModal<TOptionCouleurDlg>([axes, nouvelle](TOptionCouleurDlg* d) {
-            auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
-            boite->setCouleur(nouvelle);
-            Q_EMIT boite->couleurChoisie(nouvelle);
-            d->findChild<QAbstractButton*>("OKBtn")->click();
-            QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("CancelBtn")->click(); });
+    const std::pair<const char*, std::function<void(TOptionCouleurDlg*)>> changements[] = {
+        {"colour of curve 1",
+         [](TOptionCouleurDlg* d) {
+             auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
+             boite->setCouleur(nouvelle);
+             Q_EMIT boite->couleurChoisie(nouvelle);
+         }},
+        {"line width", [](TOptionCouleurDlg* d) { d->findChild<QSpinBox*>("WidthEcranSE")->setValue(3); }}};
+    const QString lu = Series(1);
+    for (const auto& [nom, change] : changements) {
+        SCOPED_TRACE(nom);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
+        ASSERT_NE(penWidthEcran, 3);
+        QuandModal<TFcoordonneesPhys>([change](TFcoordonneesPhys* axes) {
+            QuandModal<TOptionCouleurDlg>([axes, change](TOptionCouleurDlg* d) {
+                change(d);
+                d->findChild<QAbstractButton*>("OKBtn")->click();
+                QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("CancelBtn")->click(); });
+            });
+            axes->findChild<QAbstractButton*>("OptionsBtn")->click();
         });
-        axes->findChild<QAbstractButton*>("OptionsBtn")->click();
-    });
-    Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
-    EXPECT_TRUE(modifDonnees);
-    const QString fichier = Chemin("couleurs.tw3");
-    EnregistreSous(fichier);
-    ReglagesEssai();
-    Redemarre();
-    Ouvre(fichier);
-    AttendDessin();
-    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
+        Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(modifDonnees);
+        const TColor couleur = G1().coordonnee[1].couleur;
+        const int largeur = penWidthEcran;
+        const QString fichier = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(nom)));
+        EnregistreSous(fichier);
+        ReglagesEssai();
+        Redemarre();
+        Ouvre(fichier);
+        AttendDessin();
+        EXPECT_EQ(G1().coordonnee[1].couleur, couleur);
+        EXPECT_EQ(penWidthEcran, largeur);
+        EXPECT_TRUE(couleur == nouvelle || largeur == 3);
+        ReglagesEssai();
+    }
 }
