@@ -534,14 +534,27 @@ TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int las
     const int i = lignes[0];
     const int j = lignes[2];
 
+    // Mean and RMS value over exactly one period, from one crossing to the next in the same
+    // direction: the curve is integrated by trapezoids over the rows inside the period, with its
+    // two ends on the level at the crossings. Averaging the rows from one crossing row to the next
+    // counted a row twice and gave the RMS value of a sine 4 % low at ten rows a period.
     double somme = 0;
     double somme2 = 0;
-    for (int k = i; k <= j; ++k) {
-        somme += Y(k);
-        somme2 += Y(k) * Y(k);
-    }
-    const double n = j - i + 1;
-    r.valeurEff = std::sqrt(somme2 / n);
-    r.valeurMoy = somme / n;
+    double xPrec = croisements[0];
+    double yPrec = c;
+    const auto ajoute = [&](double xk, double yk) {
+        const double dx = xk - xPrec;
+        somme += dx * (yPrec + yk) / 2;
+        somme2 += dx * (yPrec * yPrec + yk * yk) / 2;
+        xPrec = xk;
+        yPrec = yk;
+    };
+    for (int k = i; k < j; ++k)
+        ajoute(X(k), Y(k));
+    ajoute(croisements[2], c);
+    if (!(r.periode > 0))
+        return r;
+    r.valeurEff = std::sqrt(somme2 / r.periode);
+    r.valeurMoy = somme / r.periode;
     return r;
 }

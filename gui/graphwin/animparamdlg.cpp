@@ -86,6 +86,8 @@ void TAnimParamDlg::FormActivate()
                                    OuiNon(p.VariationLog)};
         for (int c = 0; c < 6; ++c) {
             auto* cellule = new QTableWidgetItem(textes[c]);
+            // The text shown is the value rounded: kept to tell whether the user typed another.
+            cellule->setData(Qt::UserRole, textes[c]);
             // Only the numbers are typed into.
             if (c == 0 || c >= 4)
                 cellule->setFlags(Qt::ItemIsEnabled);
@@ -115,7 +117,8 @@ void TAnimParamDlg::BitBtn1Click()
         double* champs[3] = {&p.DebutA, &p.FinA, &p.PasA};
         for (int c = 1; c <= 3; ++c) {
             const QTableWidgetItem* cellule = ui->ParamGrid->item(r, c);
-            if (cellule == nullptr)
+            // A cell left as shown keeps the value to all its digits.
+            if (cellule == nullptr || cellule->text() == cellule->data(Qt::UserRole).toString())
                 continue;
             // A cell that cannot be read leaves its field as it was.
             try {

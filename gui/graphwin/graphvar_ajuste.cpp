@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -340,12 +341,21 @@ void TFgrapheVariab::OptionsModeleBtnClick()
     OptionModeleDlg = &dlg;
     dlg.DlgGraphique = GrapheCourant;
     dlg.FixePagesIndependantes(ui->ModelePagesIndependantesMenu->isChecked());
+    // The options a document keeps, as they were: changing one of them is a change Save writes.
+    const auto documentees = [this] {
+        return std::tuple{GrapheCourant->OptionModele.bits(), avecChi2, uniteSIActive, avecEllipse,
+                          avecBandeConfiance, avecBandePrediction};
+    };
+    const auto avant = documentees();
     const int resultat = dlg.exec();
     OptionModeleDlg = nullptr;
     if (resultat != QDialog::Accepted)
         return;
     GrapheCourant->modif.fixe(gmOptions, true);
     const bool independantes = dlg.PagesIndependantes();
+    if ((documentees() != avant || independantes != ui->ModelePagesIndependantesMenu->isChecked()) &&
+        pageCourante > 0)
+        modifDonnees = true;
     if (independantes && !ui->ModelePagesIndependantesMenu->isChecked())
         GardeModelesPages();
     ui->ModelePagesIndependantesMenu->setChecked(independantes);

@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -733,8 +735,38 @@ void TFgrapheVariab::GroupBoxAnimDblClick()
 {
     TimerAnim->stop();
     TAnimParamDlg& dialogue = AnimParamDlgCree(this);
-    if (dialogue.exec() != QDialog::Accepted)
+    // What Save writes of each parameter, as it was before the dialog: its Active and Exp. cells
+    // act at once, so Cancel gives them back; OK with anything else makes the document one to save.
+    const auto reglages = [this] {
+        std::vector<std::tuple<double, double, double, double, bool, bool>> r;
+        for (int i = 0; i < NbreParamAnim(); ++i) {
+            const TparamAnimation& p = ParamAnim(i);
+            r.emplace_back(p.DebutA, p.FinA, p.PasA, p.ValeurA, p.Active, p.VariationLog);
+        }
+        return r;
+    };
+    const auto avant = reglages();
+    const auto memes = [](const auto& a, const auto& b) {
+        const auto egaux = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!egaux(std::get<0>(a[i]), std::get<0>(b[i])) || !egaux(std::get<1>(a[i]), std::get<1>(b[i])) ||
+                !egaux(std::get<2>(a[i]), std::get<2>(b[i])) || !egaux(std::get<3>(a[i]), std::get<3>(b[i])) ||
+                std::get<4>(a[i]) != std::get<4>(b[i]) || std::get<5>(a[i]) != std::get<5>(b[i]))
+                return false;
+        return true;
+    };
+    if (dialogue.exec() != QDialog::Accepted) {
+        for (std::size_t i = 0; i < avant.size() && static_cast<int>(i) < NbreParamAnim(); ++i) {
+            TparamAnimation& p = ParamAnim(static_cast<int>(i));
+            p.Active = std::get<4>(avant[i]);
+            p.VariationLog = std::get<5>(avant[i]);
+        }
         return;
+    }
+    if (!memes(avant, reglages()) && !majFichierEnCours && pageCourante > 0)
+        modifDonnees = true;
     const int n = NbreParamAnim();
     if (ParamAnimCourant < 0 || ParamAnimCourant >= n)
         ParamAnimCourant = 0;

@@ -157,7 +157,12 @@ void TFgrapheVariab::CreeDialoguesMarqueurs()
                                     Curseur == curEquivalence || Curseur == curReticuleDataNew);
     });
     // The item of the graphs menu is the same command as the action.
-    connect(ui->IdentAction, &QAction::triggered, this, [this] { identifierPages(); });
+    // The labels are annotations and the action's state is the document's: Save keeps both.
+    connect(ui->IdentAction, &QAction::triggered, this, [this] {
+        identifierPages();
+        if (pageCourante > 0)
+            modifDonnees = true;
+    });
     connect(ui->IdentAction, &QAction::toggled, ui->IdentifierPagesItemN, &QAction::setChecked);
     connect(ui->IdentAction, &QAction::enabledChanged, ui->IdentifierPagesItemN, &QAction::setEnabled);
     connect(ui->IdentifierPagesItemN, &QAction::triggered, this, [this](bool coche) {

@@ -8,6 +8,8 @@
 #include "graphwin/graphvar.h"
 #include "platform/boitecouleur.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+#include "model/compile_document.h"
 #include "util/tavutil_messages.h"
 
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 TOptionCouleurDlg* OptionCouleurDlg = nullptr;
 
@@ -195,18 +198,27 @@ void TOptionCouleurDlg::OKBtnClick()
     couleurReticule = ui->ReticuleColor->couleur();
     couleurFondReticule = ui->FondColor->couleur();
     styleReticule = static_cast<TPenStyle>(ui->ReticuleCB->currentIndex());
+    // The curves' pen width and the marking of pages are kept by the document too.
+    const auto documentes = std::pair{penWidthEcran, reperePage};
     penWidthEcran = ui->WidthEcranSE->value();
     epaisseurAxe = ui->penWidthAxeSE->value();
     tailleTick = ui->TailleTickSE->value();
     reperePage = static_cast<std::uint8_t>(std::max(0, ui->ReperePageRG->itemIndex()));
+    if (std::pair{penWidthEcran, reperePage} != documentes && pageCourante > 0)
+        modifDonnees = true;
 
     if (FgrapheVariab == nullptr)
         return;
     for (int g = 1; g <= 3; ++g) {
         TgrapheTav& G = *FgrapheVariab->Graphes[static_cast<std::size_t>(g)];
         for (int i = 1; i <= maxOrdonnee; ++i) {
-            G.coordonnee[i].couleur = couleurOrdonnee[static_cast<std::size_t>(i)];
-            G.coordonnee[i].Motif = motifOrdonnee[static_cast<std::size_t>(i)];
+            TCoordonnee& c = G.coordonnee[i];
+            const auto k = static_cast<std::size_t>(i);
+            // The graph's curves are the document's: new colours or markers are a change Save writes.
+            if ((c.couleur != couleurOrdonnee[k] || c.Motif != motifOrdonnee[k]) && pageCourante > 0)
+                modifDonnees = true;
+            c.couleur = couleurOrdonnee[k];
+            c.Motif = motifOrdonnee[k];
         }
         QWidget* boite = FgrapheVariab->PaintBox(g);
         if (boite != nullptr && boite->isVisible()) {

@@ -11,6 +11,7 @@
 #include "model/notification.h"
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "util/maths_courbe.h"
 #include "util/maths_vecteur.h"
@@ -212,6 +213,9 @@ void TPropCourbeForm::AppliqueOptionsCalcul()
 void TPropCourbeForm::OrdreSplineSEChange()
 {
     ordreBSpline = ui->OrdreSplineSE->value();
+    // The graph settings of the document hold the order: Save writes it.
+    if (pageCourante > 0)
+        modifDonnees = true;
     if (Agraphe != nullptr && Agraphe->paintBox != nullptr)
         Agraphe->paintBox->update();
 }
@@ -258,5 +262,7 @@ void TPropCourbeForm::SpinEditHauteurChange()
 void TPropCourbeForm::NbreSEChange()
 {
     nbreTexteMax = ui->NbreSE->value();
+    if (pageCourante > 0)
+        modifDonnees = true;
     EnvoieMessageMaj(MajValeur);
 }

@@ -345,25 +345,32 @@ TEST(ProprietesCourbe, UnSinusEchantillonneDonneSaPeriodeSaValeurEfficaceEtSaMoy
     const TproprietesCourbe p = CalculProprietes(x, y, 199);
     EXPECT_NEAR(p.periode, 1.0, 1e-3);
     EXPECT_NEAR(p.valeurMax - p.valeurMin, 6.0, 0.02);
-    // Over the rows of one period (both ends included), so close to the continuous values.
+    // Over one period, so close to the continuous values.
     EXPECT_NEAR(p.valeurMoy, 2.0, 0.1);
     EXPECT_NEAR(p.valeurEff, std::sqrt(4 + 4.5), 0.1);
 }
 
-// Few rows a period: the crossings between rows give the period, whatever the phase.
+// Few rows a period: the crossings between rows give the period, whatever the phase, and the mean
+// and RMS value are those of one period.
 TEST(ProprietesCourbe, PeuDeLignesParPeriode)
 {
     struct Cas {
         int lignes;
         double pas, periode, phase;
     };
-    const Cas cas[] = {{60, 0.1, 1.3, 0.4}, {60, 0.1, 1.3, 2.9}, {40, 0.25, 2.0, 0.1}, {200, 0.03, 1.0, 0.4}};
+    const Cas cas[] = {{60, 0.1, 1.3, 0.4},  {60, 0.1, 1.3, 2.9},   {40, 0.25, 2.0, 0.1},
+                       {200, 0.03, 1.0, 0.4}, {100, 0.1, 1.0, 0.3}, {100, 0.1, 1.23, 0.3}};
+    // The continuous values of 2 + 3 sin: mean 2, RMS value √(2² + 3²/2).
+    const double efficace = std::sqrt(4 + 4.5);
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.periode << " s every " << c.pas << " s, phase " << c.phase);
         TVecteur x, y;
         Sinus(c.lignes, c.pas, c.periode, 2.0, 3.0, c.phase, x, y);
         const TproprietesCourbe p = CalculProprietes(x, y, c.lignes - 1);
         EXPECT_NEAR(p.periode, c.periode, 0.01 * c.periode);
+        // Over one period, whatever the rows it holds: to the four digits the form shows.
+        EXPECT_NEAR(p.valeurMoy, 2.0, 0.002);
+        EXPECT_NEAR(p.valeurEff, efficace, 0.003 * efficace);
     }
 }
 

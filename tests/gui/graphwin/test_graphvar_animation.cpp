@@ -28,8 +28,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -291,7 +293,7 @@ TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
     ASSERT_TRUE(p.Active);
     ASSERT_EQ(p.sliderA, Curseur("SliderAnim0"));
     p.sliderA->setValue(p.sliderA->maximum());
-    // The dialog read back the step as it showed it, to 4 digits.
+    // The slider at its end sets the end of the range.
     EXPECT_NEAR(tabPages[1]->ValeurConst[p.codeA], p.FinA, 1e-3);
     EXPECT_EQ(FgrapheVariab->ParamAnimCourant, 0);
 
@@ -514,6 +516,51 @@ TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
     EXPECT_TRUE(b.Active) << "none active: the last one is";
     EXPECT_DOUBLE_EQ(b.DebutA, 0.5);
     EXPECT_DOUBLE_EQ(b.PasA, std::pow(10.0, 1.0 / 4096));
+}
+
+// The settings dialog of a running animation, reached from its options button: Cancel gives back
+// the Active and Exp. cells clicked, whose change shows at once; OK with nothing changed leaves the
+// document as it was, to the last digit of its steps; OK with a new range makes it one to save.
+TEST_F(AnimationGraphe, TheSettingsDialogCancelledChangesNothingAndANewRangeIsOneToSave)
+{
+    Constantes(2, 0);
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    ASSERT_EQ(nbreParamAnimation, 2);
+    modifDonnees = false;
+    const TparamAnimation& p = tabParamAnimation[0];
+    const bool actif = p.Active;
+    const bool log = p.VariationLog;
+    const double fin = p.FinA;
+    const auto reglages = [](std::function<void(TAnimParamDlg*, QTableWidget*)> action) {
+        QuandModal<TAnimParamDlg>([action](TAnimParamDlg* dialogue) {
+            action(dialogue, Dans<QTableWidget>(dialogue, "ParamGrid"));
+        });
+        Dans<QToolButton>(FgrapheVariab, "OptionsAnimBtn")->click();
+    };
+    reglages([log](TAnimParamDlg* dialogue, QTableWidget* grille) {
+        for (int c : {4, 5})
+            QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                              grille->visualItemRect(grille->item(0, c)).center());
+        EXPECT_EQ(grille->item(0, 5)->text(), log ? "No" : "Yes");
+        Dans<QPushButton>(dialogue, "DesactiveBtn")->click();
+    });
+    EXPECT_EQ(p.Active, actif);
+    EXPECT_EQ(p.VariationLog, log);
+    EXPECT_FALSE(modifDonnees);
+    // A step as a document may hold it, finer than the cell shows it.
+    tabParamAnimation[0].PasA = (p.FinA - p.DebutA) / 30;
+    const double pas = p.PasA;
+    reglages([](TAnimParamDlg* dialogue, QTableWidget*) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    EXPECT_EQ(p.PasA, pas) << "a cell left as shown keeps its digits";
+    EXPECT_FALSE(modifDonnees) << "confirmed as it stood";
+    reglages([fin](TAnimParamDlg* dialogue, QTableWidget* grille) {
+        grille->item(0, 2)->setText(QString::number(fin + 10));
+        Dans<QPushButton>(dialogue, "BitBtn1")->click();
+    });
+    EXPECT_EQ(p.FinA, fin + 10);
+    EXPECT_TRUE(modifDonnees);
 }
 
 TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)

@@ -8,6 +8,7 @@
 #include "graphwin/reticuledata.h"
 #include "graphwin/savepositiondlg.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,7 +170,9 @@ protected:
 TEST_F(IdentificationCourbes, EachCurveButTextGetsOneLabelRemovedWhenSwitchedOff)
 {
     TroisCourbes();
+    modifDonnees = false;
     Action("IdentAction")->trigger();
+    EXPECT_TRUE(modifDonnees) << "the labels are kept by Save";
     auto etiquettes = Etiquettes(false);
     ASSERT_EQ(etiquettes.size(), 2u);
     EXPECT_EQ(etiquettes[0]->Texte, QStringList{QStringLiteral("x")});
@@ -181,8 +184,11 @@ TEST_F(IdentificationCourbes, EachCurveButTextGetsOneLabelRemovedWhenSwitchedOff
     fenetre->IdentifieCourbes(1);
     EXPECT_EQ(Etiquettes(false).size(), 2u);
 
+    modifDonnees = false;
     Action("IdentAction")->trigger();
     EXPECT_TRUE(Etiquettes(false).empty());
+    EXPECT_TRUE(modifDonnees) << "so is their removal";
+    modifDonnees = false;
 }
 
 TEST_F(IdentificationCourbes, ANewDocumentStartsWithTheActionOff)

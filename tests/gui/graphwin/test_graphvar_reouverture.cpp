@@ -10,11 +10,15 @@
 #include "fit/optionmodele.h"
 #include "fit/sauveparam.h"
 #include "graph/graphetav.h"
+#include "graph/reglagesgraphe.h"
 #include "graphwin/animparamdlg.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/optioncouleur.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "platform/boitecouleur.h"
 #include "shell/modif.h"
 #include "shell/selpage.h"
 #include "shell/valeurs.h"
@@ -31,8 +35,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QSpinBox>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -1234,4 +1240,87 @@ TEST_F(ReouvertureProgramme, ARowTypedWithoutTheModelsYAfterAFitGoesRoundAsSaved
     EXPECT_EQ(tabPages[1]->Debut[1], 0);
     EXPECT_EQ(tabPages[1]->Fin[1], 9);
     SauveCommeAvantPuisQuitte(octets);
+}
+
+// The fit options a document keeps (the model's scale and extrapolation of the graph, the weighting
+// by the uncertainties, the confidence band): OK with one of them changed makes the document one to
+// save, and the save writes the change; OK with nothing changed leaves it as it was read.
+TEST_F(ReouvertureProgramme, AFitOptionTheDocumentKeepsChangedMakesItOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    const QString lu = Chemin("lu.tw3");
+    EnregistreSous(lu);
+    const QByteArray octets = Octets(lu);
+    const auto options = [](const char* boite) {
+        QuandModal<TOptionModeleDlg>([boite](TOptionModeleDlg* d) {
+            if (boite != nullptr) {
+                auto* b = d->findChild<QCheckBox*>(QString::fromLatin1(boite));
+                b->setChecked(!b->isChecked());
+            }
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+    };
+    for (const char* boite : {"ExtrapoleModeleCB", "EchelleModeleCB", "Chi2CB", "BandeConfianceCB"}) {
+        SCOPED_TRACE(boite);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        options(nullptr);
+        EXPECT_FALSE(modifDonnees) << "nothing changed";
+        options(boite);
+        EXPECT_TRUE(modifDonnees);
+        const QString change = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(boite)));
+        EnregistreSous(change);
+        EXPECT_NE(Differences(octets, Octets(change)), "");
+        ReglagesEssai();
+    }
+}
+
+// New default colours or line width confirmed from the axes dialog, which is then cancelled: the
+// graph takes them, so the document is one to save, and reopened it shows them.
+TEST_F(ReouvertureProgramme, DefaultColoursGivenToTheCurvesMakeTheDocumentOneToSave)
+{
+    constexpr TColor nouvelle = 0x123456;
+    const std::pair<const char*, std::function<void(TOptionCouleurDlg*)>> changements[] = {
+        {"colour of curve 1",
+         [](TOptionCouleurDlg* d) {
+             auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
+             boite->setCouleur(nouvelle);
+             Q_EMIT boite->couleurChoisie(nouvelle);
+         }},
+        {"line width", [](TOptionCouleurDlg* d) { d->findChild<QSpinBox*>("WidthEcranSE")->setValue(3); }}};
+    const QString lu = Series(1);
+    for (const auto& [nom, change] : changements) {
+        SCOPED_TRACE(nom);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
+        ASSERT_NE(penWidthEcran, 3);
+        QuandModal<TFcoordonneesPhys>([change](TFcoordonneesPhys* axes) {
+            QuandModal<TOptionCouleurDlg>([axes, change](TOptionCouleurDlg* d) {
+                change(d);
+                d->findChild<QAbstractButton*>("OKBtn")->click();
+                QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("CancelBtn")->click(); });
+            });
+            axes->findChild<QAbstractButton*>("OptionsBtn")->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(modifDonnees);
+        const TColor couleur = G1().coordonnee[1].couleur;
+        const int largeur = penWidthEcran;
+        const QString fichier = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(nom)));
+        EnregistreSous(fichier);
+        ReglagesEssai();
+        Redemarre();
+        Ouvre(fichier);
+        AttendDessin();
+        EXPECT_EQ(G1().coordonnee[1].couleur, couleur);
+        EXPECT_EQ(penWidthEcran, largeur);
+        EXPECT_TRUE(couleur == nouvelle || largeur == 3);
+        ReglagesEssai();
+    }
 }

@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "platform/grouperadio.h"
+#include "reglages/tavmain_etat.h"
 #include "util/maths_courbe.h"
 #include "util/maths_vecteur.h"
 
@@ -243,12 +244,18 @@ TEST_F(ProprietesCourbeFenetre, LesBoitesQuiConviennentALaCourbe)
     f.FormActivate();
     EXPECT_TRUE(W<QGroupBox>(f, "SplineGB")->isVisible());
     EXPECT_TRUE(W<QGroupBox>(f, "TexteGB")->isVisible());
+    // The spline order and the count of texts are the document's: Save writes them.
+    modifDonnees = false;
     W<QSpinBox>(f, "OrdreSplineSE")->setValue(5);
     EXPECT_EQ(ordreBSpline, 5);
+    EXPECT_TRUE(modifDonnees);
     W<QSpinBox>(f, "SpinEditHauteur")->setValue(6);
     EXPECT_EQ(tailleFonteGraphe, 6);
+    modifDonnees = false;
     W<QSpinBox>(f, "NbreSE")->setValue(64);
     EXPECT_EQ(nbreTexteMax, 64);
+    EXPECT_TRUE(modifDonnees);
+    modifDonnees = false;
     ordreLissage = 2;
 }
 
