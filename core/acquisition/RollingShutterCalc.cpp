@@ -100,12 +100,18 @@ double TCorrectionRS::valeurTc(int j, int i) const
     // A point not found in this frame has no line to be read at: the frame's own time stands.
     const QPointF position = XY[j][i];
     if (FRSValue != 0 && std::isfinite(position.x()) && std::isfinite(position.y())) {
-        // A factor of 0 leaves its side out, whatever the frame size.
+        // A factor of 0 leaves its side out, whatever the frame size. The line read first is
+        // read at the frame's time: the bottom one when the shutter scrolls up (the top one is
+        // read the whole delay later), the right one when it scrolls left. Counted from the
+        // other side, every time of such a frame came out one delay early, the first negative.
+        const auto part = [](int sens, double fraction) {
+            return sens > 0 ? fraction : sens < 0 ? 1 - fraction : 0.0;
+        };
         double retard = 0;
         if (FY_RS != 0)
-            retard += FY_RS * position.y() / FHauteur;
+            retard += part(FY_RS, position.y() / FHauteur);
         if (FX_RS != 0)
-            retard += FX_RS * position.x() / Flargeur;
+            retard += part(FX_RS, position.x() / Flargeur);
         t += FRSValue * retard;
     }
     return t;

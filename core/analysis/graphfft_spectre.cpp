@@ -63,6 +63,13 @@ TcourbeFFT NouvelleCourbe(std::shared_ptr<TVecteur> X, std::shared_ptr<TVecteur>
 
 // The ordinate of a spectrum over bins 0..n-1: the amplitudes from bin `debutReduit` on divided
 // by the main peak's (reduced), or every amplitude squared (power).
+// The ordinate drawn: a decibel axis shows 20·log10 of what it is given, which for the power is
+// 10·log10 P only when it is given the amplitude; squared, it read 40·log10 A.
+TordonneeFFT OrdonneeTracee(TordonneeFFT ordonnee, bool decibels)
+{
+    return ordonnee == oPuissance && decibels ? oAmplitude : ordonnee;
+}
+
 void AppliqueOrdonnee(TVecteur& a, TordonneeFFT ordonnee, double Amax, int debutReduit, int n)
 {
     if (ordonnee == oReduite && Amax > 0 && std::isfinite(Amax)) {
@@ -620,7 +627,7 @@ void TspectresFFT::AjouteCourbeSpectre(TcodeGrandeur q, int p, std::shared_ptr<T
             fmax = fin;
     }
     // The DC bin of a line spectrum keeps its amplitude in the reduced ordinate.
-    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 1, n);
+    AppliqueOrdonnee(a, OrdonneeTracee(ordonneeFFTgr, ordonneeDB), Amax, 1, n);
     TcourbeFFT courbe = NouvelleCourbe(std::move(F), std::move(A), n, cFrequence, q, p);
     courbe.monde = Am;
     courbe.couleur = couleur;
@@ -667,7 +674,7 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
     if (static_cast<int>(Ae->size()) < nbre || static_cast<int>(Fe->size()) < nbre)
         return;
     TVecteur& a = *Ae;
-    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 0, nbre);
+    AppliqueOrdonnee(a, OrdonneeTracee(ordonneeFFTgr, ordonneeDB), Amax, 0, nbre);
     int debut = 0;
     if (!ContinuInclus) {
         // The falling flank of the DC lobe is not drawn.

@@ -245,16 +245,22 @@ constexpr double echelonPlein = 0.999;
 TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool controleRelatif, bool sansUnite)
 {
     TtexteParametre t;
-    const double lv = Logarithme(std::fabs(v));
+    // A value of exactly zero has no order of its own: it is written on its uncertainty's scale
+    // and with its decimals, (0 ±23)mm, not as a value without uncertainty.
+    const bool surIncertitude = v == 0 && avecIncert && u > 0 && std::isfinite(u);
+    const double ordre = surIncertitude ? u : std::fabs(v);
+    const double lv = Logarithme(ordre);
     int E = 0;
     // The engineering step of the value as the values and results show it, between 0.999 and
     // 999: 0.99999 m/s² reads in m/s², not as 999.99 mm/s².
-    const double lEchelon = Logarithme(std::fabs(v) / echelonPlein);
+    const double lEchelon = Logarithme(ordre / echelonPlein);
     if (std::isfinite(lEchelon))
         recalcul::Arrondi(3 * std::floor(lEchelon / 3), E);
     if (sansUnite && std::abs(E) <= 3)
         E = 0;
     int decimales = 6;
+    // The uncertainty keeps its own digits where the value's are capped: "±0.000000" otherwise.
+    int decimalesIncert = 6;
     bool incertitude = false;
     if (avecIncert && !std::isnan(u)) {
         const double lu = Logarithme(u);
@@ -274,6 +280,7 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
             default:
                 break;
             }
+            decimalesIncert = std::max(n + E - dv, 0);
             n = std::min(n, 6);
             decimales = std::max(n + E - dv, 0);
             incertitude = true;
@@ -283,7 +290,8 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
         E = 0;
     const double echelle = Puissance10(-E);
     t.E = E;
-    t.valeur = QString::number(v * echelle, 'f', decimales);
+    // No sign for a zero: -0 would read "-0".
+    t.valeur = QString::number(v == 0 ? 0.0 : v * echelle, 'f', decimales);
     t.nombre = t.valeur;
     if (avecIncert) {
         if (incertitude) {
@@ -291,7 +299,7 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
             if (negligeable)
                 t.marque = QStringLiteral("?!");
             t.valeur += modeLatex ? QStringLiteral("+-") : QStringLiteral(" ±");
-            t.valeur += negligeable ? QStringLiteral(" ?!") : QString::number(u * echelle, 'f', decimales);
+            t.valeur += negligeable ? QStringLiteral(" ?!") : QString::number(u * echelle, 'f', decimalesIncert);
         } else {
             t.marque = QStringLiteral("??");
             t.valeur += QStringLiteral(" ??");

@@ -181,11 +181,14 @@ TchiffresFormat ChiffresFormat(TnombreFormat format)
 {
     const QString nombre = QStringLiteral("Number of ");
     switch (format) {
+    // The fixed format counts the decimals after the separator; the exponential one the
+    // significant digits of its mantissa (three: 1.23·10⁴).
     case fDefaut:
-    case fFixed:
         return {true, nombre + QStringLiteral("digits"), 2, 12};
+    case fFixed:
+        return {true, nombre + QStringLiteral("decimals"), 2, 12};
     case fExponent:
-        return {true, nombre + QStringLiteral("decimals"), 0, 12};
+        return {true, nombre + QStringLiteral("significant digits"), 0, 12};
     case fBinary:
         return {true, nombre + QStringLiteral("bits"), 1, 8};
     case fHexa:

@@ -483,8 +483,9 @@ double StudentT99(int ddl)
     if (ddl <= 20) {
         return tableT99[ddl - 1];
     }
-    const double n = ddl;
-    return 2.576 + 5.1992 / n + 4.0933 / (n * n) + 29.769 / (n * n * n);
+    // The series once used here overshot by 0.005 at 30 degrees of freedom and kept 2.576 as
+    // its limit: the quantile itself.
+    return QuantileStudent(ddl, 0.01);
 }
 
 double ProbaTestSuites(int nbreSuites, int nA, int nB)

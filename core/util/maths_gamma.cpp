@@ -124,6 +124,16 @@ double ProbaStudent(int nu, double t)
     return BetaIncomplete(n / 2, 0.5, n / (n + t * t));
 }
 
+double QuantileStudent(int nu, double p)
+{
+    if (nu < 1 || !(p > 0 && p < 1))
+        return NaN;
+    // P(|T| > t) = I_x(nu/2, 1/2) with x = nu/(nu + t²): x from the inverse of the beta function.
+    const double n = nu;
+    const double x = Verifie(boost::math::ibeta_inv(n / 2, 0.5, p, Politique()), {n, p});
+    return std::sqrt(n * (1 - x) / x);
+}
+
 double BesselJ(int n, double x)
 {
     if (std::isnan(x)) {

@@ -33,6 +33,8 @@ double ProbaNormale(double z);
 // Two-sided tail of Student's law with nu degrees of freedom: P(|T| > |t|);
 // 0 with esDomaine when nu < 1.
 double ProbaStudent(int nu, double t);
+// Its inverse: the t for which P(|T| > t) = p, nu ≥ 1 and 0 < p < 1; NaN otherwise.
+double QuantileStudent(int nu, double p);
 // Bessel function of the first kind J_n(x) of a whole order n of either sign, for any real x:
 // J_-n = (-1)^n J_n and J_n(-x) = (-1)^n J_n(x).
 double BesselJ(int n, double x);

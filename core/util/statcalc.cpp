@@ -361,13 +361,32 @@ void TcalculStatistique::StatistiquesBrutes()
                                      std::sqrt(EcartTypeCible * EcartTypeCible + SigmaMoyenne * SigmaMoyenne);
 }
 
+// The range of the values that occur: a value given with a count or a frequency of zero is
+// not among the data (the whole list when none occurs).
+void TcalculStatistique::EtendueDesPresentes(std::size_t n)
+{
+    const TVecteur& x = Donnees;
+    const TVecteur& c = Effectif;
+    std::size_t premier = 0;
+    while (premier < n && c[premier] == 0)
+        ++premier;
+    std::size_t dernier = n;
+    while (dernier > premier && c[dernier - 1] == 0)
+        --dernier;
+    if (premier == n) {
+        premier = 0;
+        dernier = n;
+    }
+    Min = x[premier];
+    Max = x[dernier - 1];
+}
+
 void TcalculStatistique::StatistiquesEffectif()
 {
     const std::size_t n = Taille(FNbre);
     const TVecteur& x = Donnees;
     const TVecteur& c = Effectif;
-    Min = x[0];
-    Max = x[n - 1];
+    EtendueDesPresentes(n);
     double total = 0;
     SommeCompensee s1;
     for (std::size_t i = 0; i < n; ++i) {
@@ -409,8 +428,7 @@ void TcalculStatistique::StatistiquesFrequence()
     const std::size_t n = Taille(FNbre);
     const TVecteur& x = Donnees;
     const TVecteur& f = Effectif;
-    Min = x[0];
-    Max = x[n - 1];
+    EtendueDesPresentes(n);
     FNbreTotal = 1;
     SommeCompensee somme, sommePoids;
     for (std::size_t i = 0; i < n; ++i) {
@@ -447,7 +465,8 @@ void TcalculStatistique::ClassesDesValeurs(bool effectifs)
     const TVecteur& x = Donnees;
     const TVecteur& c = Effectif;
     NbreClasse = FNbre;
-    EcartDist = (Max - Min) / static_cast<double>(n - 1);
+    // The spacing of the values given, those of no count included.
+    EcartDist = (x[n - 1] - x[0]) / static_cast<double>(n - 1);
     DebutDist = x[0];
     maxDist = 0;
     const double total = static_cast<double>(FNbreTotal);

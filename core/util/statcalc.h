@@ -73,6 +73,7 @@ private:
     void RetireManquantes(bool avecEffectif);
     void TrieDonnees(bool avecEffectif);
     void StatistiquesBrutes();
+    void EtendueDesPresentes(std::size_t n);
     void StatistiquesEffectif();
     void StatistiquesFrequence();
     void ClassesDesValeurs(bool effectifs);

@@ -74,8 +74,10 @@ long MagnitudeDecimale(const std::string& texte)
 
 namespace nombres_interne {
 
-bool LitReelLocale(QStringView texte, QChar separateur, double& x)
+bool LitReelLocale(QStringView texte, QChar separateur, double& x, bool* tropGrand)
 {
+    if (tropGrand != nullptr)
+        *tropGrand = false;
     const QStringView t = texte.trimmed();
     // The ASCII copy of the number, one byte for each character at most: on the stack for the
     // lengths a table's numbers have (an import reads millions of them), in a string past that.
@@ -118,8 +120,11 @@ bool LitReelLocale(QStringView texte, QChar separateur, double& x)
     double valeur = 0;
     const auto [fin, erreur] = std::from_chars(ascii, ascii + n, valeur);
     if (erreur == std::errc::result_out_of_range) {
-        if (MagnitudeDecimale(std::string(ascii, n)) > 0)
+        if (MagnitudeDecimale(std::string(ascii, n)) > 0) {
+            if (tropGrand != nullptr)
+                *tropGrand = true;
             return false;
+        }
         valeur = 0;
     } else if (erreur != std::errc() || fin != ascii + n) {
         return false;
@@ -192,6 +197,13 @@ double TexteVersReel(const QString& s)
 
 bool TexteNombreVersReel(QString s, double& x)
 {
+    return nombres_interne::LitNombrePrefixe(std::move(s), x, nullptr);
+}
+
+bool nombres_interne::LitNombrePrefixe(QString s, double& x, bool* tropGrand)
+{
+    if (tropGrand != nullptr)
+        *tropGrand = false;
     x = std::numeric_limits<double>::quiet_NaN();
     s.removeIf([](QChar c) { return c.unicode() <= 32; });
     if (s.isEmpty())
@@ -207,7 +219,7 @@ bool TexteNombreVersReel(QString s, double& x)
     }
     PrefixeSIVersExposant(s);
     double valeur = 0;
-    if (!nombres_interne::LitReelLocale(s, separateurDecimal(), valeur))
+    if (!nombres_interne::LitReelLocale(s, separateurDecimal(), valeur, tropGrand))
         return false;
     x = valeur;
     return true;

@@ -335,6 +335,12 @@ double DureeVersSecondes(const QString& s)
     }
     double secondes = 0;
     if (jours == 0 && !reste.contains(u':')) {
+        // A duration has no thousands to group: the point or the comma is the decimal
+        // separator, whatever the locale's, as in the number fields.
+        const QChar separateur = separateurDecimal();
+        const qsizetype autre = reste.indexOf(separateur == u'.' ? u',' : u'.');
+        if (autre >= 0)
+            reste[autre] = separateur;
         secondes = nombres_interne::ReelLocaleStrict(reste);
     } else {
         const QStringList champs = reste.split(u':');

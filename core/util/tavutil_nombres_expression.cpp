@@ -209,8 +209,9 @@ private:
             ++pos_;
         }
         double x = 0;
-        if (!TexteNombreVersReel(texte_.mid(debut, pos_ - debut), x))
-            Erreur("Misspelled number");
+        bool tropGrand = false;
+        if (!nombres_interne::LitNombrePrefixe(texte_.mid(debut, pos_ - debut), x, &tropGrand))
+            Erreur(tropGrand ? "Number out of range" : "Misspelled number");
         Empile(x);
     }
 

@@ -7,8 +7,12 @@ namespace nombres_interne {
 
 // The locale's text-to-number conversion: surrounding blanks, an optional sign, digits with at
 // most one `separateur`, an optional signed exponent; nothing else. False when the text is not
-// a number or too large for a double (a value too small becomes zero).
-bool LitReelLocale(QStringView texte, QChar separateur, double& x);
+// a number or too large for a double (a value too small becomes zero); tropGrand, when given,
+// tells the second case from the first.
+bool LitReelLocale(QStringView texte, QChar separateur, double& x, bool* tropGrand = nullptr);
+
+// TexteNombreVersReel, telling a number too large for a double (tropGrand) from a misspelled one.
+bool LitNombrePrefixe(QString s, double& x, bool* tropGrand);
 
 // The same, raising EConversionError.
 double ReelLocaleStrict(const QString& texte);

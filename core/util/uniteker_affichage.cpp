@@ -884,6 +884,9 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
     int n = px - pu;
     if (incertitude.chiffres[0] < u'3')
         ++n;
+    // The value keeps at most seven significant digits; the uncertainty keeps its own digits
+    // even then, or a tiny one read "±0.000000".
+    const int kIncertitude = std::max(0, n + e - px);
     n = std::min(n, 6);
     const int k = std::max(0, n + e - px);
     const double echelle = coeffPuissance(e);
@@ -894,7 +897,7 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
         valeur.remove(0, 1);
     const QString valeurs = valeur +
                             (latex ? QStringLiteral("+-") : QStringLiteral(" \u00B1")) +
-                            FormatFixe(U95 / echelle, k);
+                            FormatFixe(U95 / echelle, kIncertitude);
     return termine(valeurs, e);
 }
 

@@ -463,13 +463,13 @@ bool TffmpegForm::AccepteNouvellesMesures()
 {
     if (!nonRemises_ || Nmes <= 0)
         return true;
+    // The text of one frame has no count to fill in (an .arg on it would warn).
     return ConfirmeOuiNonNonParDefaut(
-        (Nmes == 1
-             ? QStringLiteral("Measuring again drops the frame measured in the video, which has not been "
-                              "processed. Drop it?")
-             : QStringLiteral("Measuring again drops the %1 frames measured in the video, which have not "
-                              "been processed. Drop them?"))
-            .arg(Nmes));
+        Nmes == 1 ? QStringLiteral("Measuring again drops the frame measured in the video, which has not been "
+                                   "processed. Drop it?")
+                  : QStringLiteral("Measuring again drops the %1 frames measured in the video, which have not "
+                                   "been processed. Drop them?")
+                        .arg(Nmes));
 }
 
 void TffmpegForm::EnregistrePoint()

@@ -44,6 +44,25 @@ double LitNombre(const QString& texte, double precedent)
     }
 }
 
+// A number as the options show it: with the digits shown elsewhere when they read back to the
+// number, else with every digit it needs. The origin of the classes of data near 10⁹ reads
+// "1.000·10⁹" with four digits, and OK without a change moved it to 10⁹.
+QString TexteRelu(double x)
+{
+    const QString court = FormatReelPrecision(x);
+    if (LitNombre(court, NAN) == x)
+        return court;
+    QString texte = QString::number(x, 'g', 17);
+    for (int chiffres = 15; chiffres < 17; ++chiffres) {
+        const QString essai = QString::number(x, 'g', chiffres);
+        if (essai.toDouble() == x) {
+            texte = essai;
+            break;
+        }
+    }
+    return texte.replace(u'.', separateurDecimal());
+}
+
 } // namespace
 
 // ---- Options
@@ -52,9 +71,9 @@ void TFstatistique::OptionsItemClick()
 {
     TcalculStatistique* C = Modele.statCourante;
     auto& o = *OptDlg->ui;
-    o.EditAmplitude->setText(FormatReelPrecision(C->EcartDist));
-    o.EditDebut->setText(FormatReelPrecision(C->DebutDist));
-    o.EditCible->setText(std::isnan(C->Cible) ? QString() : FormatReelPrecision(C->Cible));
+    o.EditAmplitude->setText(TexteRelu(C->EcartDist));
+    o.EditDebut->setText(TexteRelu(C->DebutDist));
+    o.EditCible->setText(std::isnan(C->Cible) ? QString() : TexteRelu(C->Cible));
     o.CibleCB->setChecked(!std::isnan(C->Cible));
     OptDlg->FixeClasse(C->ClasseStat);
     o.NombreSpin->setValue(std::max(C->NbreClasse, 3));

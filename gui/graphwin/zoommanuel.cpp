@@ -100,8 +100,8 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZ
     ui->MinMaxGrid->installEventFilter(this);
     Ligne.fill(-1);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
-        done(QDialog::Accepted);
+        if (OKBtnClick())
+            done(QDialog::Accepted);
     });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideZoomManuel); });
@@ -313,10 +313,10 @@ void TZoomManuelDlg::AutoTickCBClick()
     ui->MinMaxGrid->viewport()->update();
 }
 
-void TZoomManuelDlg::OKBtnClick()
+bool TZoomManuelDlg::OKBtnClick()
 {
     if (Echelle == nullptr)
-        return;
+        return false;
     QTableWidget& grille = *ui->MinMaxGrid;
     if (QWidget* editeur = grille.focusWidget(); editeur != nullptr && editeur != &grille)
         grille.setCurrentCell(grille.currentRow(), grille.currentColumn()); // closes the editor, committing it
@@ -324,6 +324,23 @@ void TZoomManuelDlg::OKBtnClick()
         ValideCellule(grille.currentRow(), grille.currentColumn());
 
     TgrapheTav& G = *Echelle;
+    // A range of one value cannot be drawn: the user is told which, rather than finding the
+    // axis as it was.
+    for (int w = 0; w < nbreMondes; ++w) {
+        const int r = Ligne[static_cast<std::size_t>(w)];
+        if (!G.monde[static_cast<std::size_t>(w)].defini || r < 1 || r >= static_cast<int>(X.size()))
+            continue;
+        const TligneEchelle& ligne = X[static_cast<std::size_t>(r)];
+        if (!std::isfinite(ligne.mini) || ligne.mini != ligne.maxi)
+            continue;
+        const QTableWidgetItem* nom = grille.item(r, 0);
+        const QString axe = nom != nullptr && !nom->text().isEmpty() ? nom->text() : QStringLiteral("this axis");
+        AfficheErreur(QStringLiteral("The minimum and the maximum of %1 are equal: type two different values.")
+                          .arg(axe),
+                      aideZoomManuel);
+        grille.setCurrentCell(r, 2);
+        return false;
+    }
     G.AutoTick = ui->AutoTickCB->isChecked();
     G.useDefaut = true;
     G.useZoom = false;
@@ -347,6 +364,7 @@ void TZoomManuelDlg::OKBtnClick()
     G.useDefautX = true;
     if (!ui->MemeZeroCB->isHidden())
         G.OptionGraphe.fixe(OgMemeZero, ui->MemeZeroCB->isChecked());
+    return true;
 }
 
 void TZoomManuelDlg::ZoomAutoBtnClick()

@@ -42,7 +42,8 @@ public:
 
     // Fills the grid from Echelle; each showing of the dialog does it.
     void FormActivate();
-    void OKBtnClick();
+    // False, with the user told, when a range cannot be applied: the dialog stays open.
+    bool OKBtnClick();
     void ZoomAutoBtnClick();
     void AutoTickCBClick();
 

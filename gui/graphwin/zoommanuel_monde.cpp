@@ -37,12 +37,18 @@ int DivisionsEchelle(const QString& texte)
     return std::clamp(n, 1, 5);
 }
 
+bool EtendueValable(double a, double b)
+{
+    return std::isfinite(a) && std::isfinite(b) && a != b;
+}
+
 void AppliqueMonde(Tmonde& w, const TligneEchelle& ligne, const QString& texteDivisions)
 {
     const double a = ligne.mini;
     const double b = ligne.maxi;
-    const bool valable = std::isfinite(a) && std::isfinite(b);
-    if (valable && std::abs(a - b) >= (std::abs(a) + std::abs(b)) / 100) {
+    // Any range of two distinct ends is taken, however narrow: the user zooms on a detail
+    // (5 to 5.02 V), as the mouse zoom may.
+    if (EtendueValable(a, b)) {
         if (w.Graduation == gdB)
             w.SetMinMaxDefaut(std::pow(10.0, a / 20), std::pow(10.0, b / 20));
         else

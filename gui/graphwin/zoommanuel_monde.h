@@ -21,8 +21,9 @@ TligneEchelle LigneEchelleMonde(const Tmonde& w);
 // gives 2.
 int DivisionsEchelle(const QString& texte);
 
-// Sets w from a row and the text of its divisions. A range narrower than one hundredth of the
-// sum of the magnitudes of its ends, or with an end that is not a finite number, leaves the
-// range unchanged; the divisions and the step are
-// applied all the same.
+// Two finite and distinct ends: a range an axis can show.
+bool EtendueValable(double a, double b);
+
+// Sets w from a row and the text of its divisions. A range whose ends are equal or not finite
+// numbers leaves the range unchanged; the divisions and the step are applied all the same.
 void AppliqueMonde(Tmonde& w, const TligneEchelle& ligne, const QString& texteDivisions);

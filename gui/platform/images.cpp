@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -37,7 +38,12 @@ void GifVersBmp(const QString& nomFichier, QString& nomBmp)
     const QImage image = lecteur.read();
     if (image.isNull())
         throw EInOutError(lecteur.fileName() + QStringLiteral(": ") + lecteur.errorString());
-    const QString nom = QDir(repertoireDocuments).filePath(QStringLiteral("gif.bmp"));
+    // A folder of this program's own, removed when it ends: the user's folder may hold a picture
+    // of any name, which a conversion must never overwrite.
+    static QTemporaryDir prive(QDir(QDir::tempPath()).filePath(QStringLiteral("tavinexo-gif-XXXXXX")));
+    if (!prive.isValid())
+        throw EInOutError(prive.path() + QStringLiteral(": ") + prive.errorString());
+    const QString nom = prive.filePath(QStringLiteral("gif.bmp"));
     QImageWriter ecrivain(nom, "bmp");
     if (!ecrivain.write(image.convertToFormat(QImage::Format_RGB888)))
         throw EInOutError(nom + QStringLiteral(": ") + ecrivain.errorString());

@@ -13,7 +13,9 @@ class QImage;
 TColor CouleurMoyenneBitmap(const QImage& b);
 
 // Reads the picture of nomFichier with its extension replaced by ".gif", and saves it as a
-// 24-bit bitmap "gif.bmp" in the user folder, whose path nomBmp receives. Raises EInOutError
+// 24-bit bitmap "gif.bmp" in a private temporary folder of the program (never in a folder of
+// the user's, whose files it could overwrite), whose path nomBmp receives; each conversion
+// replaces the previous one. Raises EInOutError
 // with the reader's or the writer's reason when the picture cannot be read or the bitmap
 // written.
 void GifVersBmp(const QString& nomFichier, QString& nomBmp);

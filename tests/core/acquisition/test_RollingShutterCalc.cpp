@@ -16,6 +16,14 @@ constexpr int H = 100;
 constexpr int L = 200;
 constexpr double dt = 0.04;
 
+// The part of the delay after which the line or column at this fraction of the frame is read:
+// the fraction itself counted from the side read first (top for ↓, left for →, bottom for ↑,
+// right for ←).
+double Part(int sens, double fraction)
+{
+    return sens > 0 ? fraction : sens < 0 ? 1 - fraction : 0;
+}
+
 // Frames every 40 ms from t = 1 s; point 1 fixed at (100, 50), every other point moving at
 // constant velocity: it is seen at its own moment, t + shutter offset of its position.
 std::unique_ptr<TCorrectionRS> Mesures(int nbre, int points, double retardMs, int xRS, int yRS)
@@ -36,11 +44,14 @@ std::unique_ptr<TCorrectionRS> Mesures(int nbre, int points, double retardMs, in
         rs->EcritPosition(1, i, {100, 50});
         for (int k = 2; k <= points; ++k) {
             const double y = 10.0 * k;
-            // The column read at x depends on when it was read; solve x = x0 + v (t + d·xRS·x/L).
+            // The column read at x depends on when it was read; solve x = x0 + v (t + d·Part(xRS, x/L)),
+            // Part being a + b·x/L.
             const double v = 50.0 * k;
             const double x0 = 20;
             const double tv = t - 1;
-            const double x = (x0 + v * (tv + d * yRS * y / H)) / (1 - v * d * xRS / L);
+            const double a = xRS < 0 ? 1 : 0;
+            const double b = xRS;
+            const double x = (x0 + v * (tv + d * (a + Part(yRS, y / H)))) / (1 - v * d * b / L);
             rs->EcritPosition(k, i, {x, y});
         }
     }
@@ -72,15 +83,18 @@ TEST(CorrectionRS, EveryPointStandsAtPointOnesMoment)
         const double d = 0.02;
         auto rs = Mesures(6, 3, 20, c.xRS, c.yRS);
         rs->CalculRollingShutter(1);
-        // Point 1 at (100, 50) of 200 × 100: its offset is half or a half width of the delay.
-        const double decalage1 = d * (c.yRS * 50.0 / H + c.xRS * 100.0 / L);
+        // Point 1 at (100, 50) of 200 × 100, halfway whichever side is read first: half the
+        // delay after the frame's time, never before it.
+        const double decalage1 = d / 2;
         for (int i = 0; i < 6; ++i) {
             const double tau = i * dt + decalage1;
             EXPECT_NEAR(rs->valeurTc(1, i), tau, 1e-12);
             EXPECT_EQ(rs->XYc[1][i], rs->XY[1][i]);
             for (int k = 2; k <= 3; ++k) {
                 const QPointF p = rs->XY[k][i];
-                EXPECT_NEAR(rs->valeurTc(k, i), i * dt + d * (c.yRS * p.y() / H + c.xRS * p.x() / L), 1e-12);
+                EXPECT_NEAR(rs->valeurTc(k, i), i * dt + d * (Part(c.yRS, p.y() / H) + Part(c.xRS, p.x() / L)),
+                            1e-12);
+                EXPECT_GE(rs->valeurTc(k, i), i * dt);
                 // At constant velocity the parabola is the straight line itself, first and last
                 // frames included.
                 EXPECT_NEAR(rs->XYc[k][i].x(), 20 + 50.0 * k * tau, 1e-3) << k << " " << i;

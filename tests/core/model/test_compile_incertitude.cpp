@@ -241,6 +241,12 @@ TEST_F(IncertitudesPage, TextOfAFittedParameter)
         {"engineering power", 12345, 23, 0, true, "a=(12.345 ±0.023)km"},
         {"no uncertainty", 12.345, NaN, 0, true, "a=(12.345000 ?\?)m"},
         {"negligible uncertainty", 12.345, 1e-9, 0, true, "a=(12.34500 ± ?!)m"},
+        // Seven digits for the value at most; the uncertainty keeps its own two.
+        {"tiny uncertainty", 12.345, 3e-6, 0, true, "a=(12.34500 ±0.0000030)m"},
+        {"tiny uncertainty, one digit", 12.345, 3e-6, 2, true, "a=(12.34500 ±0.000003)m"},
+        // A value found exactly zero is written on its uncertainty's scale.
+        {"zero value", 0, 0.023, 0, true, "a=(0 ±23)mm"},
+        {"negative zero", -0.0, 0.0123, 1, true, "a=(0 ±12)mm"},
         {"not fitted", 12.345, 0.023, 0, false, "a=(12.345000)m"},
     };
     Donnee("x");

@@ -291,7 +291,12 @@ TEST(MathsFonctions, QuantilesDeStudent)
         {"T95(30)", StudentT95(30), 2.043, 5e-4},
         {"T99(-1)", StudentT99(-1), 0},
         {"T99(20)", StudentT99(20), 2.845},
-        {"T99(30)", StudentT99(30), 2.7500, 5e-3},
+        // Beyond the table, the quantile t(0.995) of a handbook table of Student's law.
+        {"T99(21)", StudentT99(21), 2.831, 5e-4},
+        {"T99(30)", StudentT99(30), 2.750, 5e-4},
+        {"T99(60)", StudentT99(60), 2.660, 5e-4},
+        {"T99(120)", StudentT99(120), 2.617, 5e-4},
+        {"T99(10^6)", StudentT99(1000000), 2.576, 5e-4},
     };
     for (const auto& c : cas) {
         Verifie(c);

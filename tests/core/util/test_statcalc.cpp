@@ -287,6 +287,33 @@ TEST(StatCalc, Frequences)
     }
 }
 
+// A value given with a frequency or a count of zero is not among the data: the range is that of
+// the values that occur.
+TEST(StatCalc, UneValeurDEffectifNulNEntrePasDansLEtendue)
+{
+    struct Cas {
+        TClasseStat mode;
+        TVecteur valeurs, effectifs;
+        double min, max, moyenne;
+    };
+    const Cas cas[] = {
+        {csFrequenceDonnee, {1, 2, 3, 4}, {0, 0.5, 0.5, 0}, 2, 3, 2.5},
+        {csFrequenceDonnee, {0, 5, 10}, {0, 100, 0}, 5, 5, 5},
+        {csEffectifDonne, {10, 20, 30, 40}, {0, 3, 1, 0}, 20, 30, 22.5},
+        {csEffectifDonne, {10, 20, 30}, {1, 1, 2}, 10, 30, 22.5},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.valeurs[1]);
+        TcalculStatistique s;
+        s.ClasseStat = c.mode;
+        s.SetValeurEffectif(c.valeurs, c.effectifs, static_cast<int>(c.valeurs.size()));
+        ASSERT_TRUE(s.StatOK);
+        EXPECT_EQ(s.Min, c.min);
+        EXPECT_EQ(s.Max, c.max);
+        EXPECT_NEAR(s.Moyenne, c.moyenne, 1e-12);
+    }
+}
+
 // Values far from zero keep their spread with frequencies too.
 TEST(StatCalc, FrequencesLoinDeZero)
 {

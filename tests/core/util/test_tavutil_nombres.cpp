@@ -183,6 +183,10 @@ TEST_F(Nombres, GetFloatExpressionSignaleSesErreurs)
         {"2e", "Misspelled number"},
         {"2E-", "Misspelled number"},
         {"1.2.3", "Misspelled number"},
+        // Well written, but beyond what a number can hold.
+        {"1e400", "Number out of range"},
+        {"2*-1.5E309", "Number out of range"},
+        {"-1E+400", "Number out of range"},
         {"3pi", "Misspelled number"},
         {"2*", "( is missing"},
         {"*2", "( is missing"},
@@ -273,6 +277,22 @@ TEST_F(Nombres, DureesLongues)
     for (const auto& [texte, secondes] : signes) {
         SCOPED_TRACE(texte);
         EXPECT_DOUBLE_EQ(DureeVersSecondes(QString::fromUtf8(texte)), secondes);
+    }
+
+    // With a comma as decimal separator a point is read as one too, as in the number fields:
+    // a duration groups no thousands.
+    Virgule();
+    const std::pair<const char*, double> virgule[] = {
+        {"90.5", 90.5}, {"90,5", 90.5}, {"-0.25", -0.25}, {"1.5e3", 1500}, {"2j 00:01", 172860},
+    };
+    for (const auto& [texte, secondes] : virgule) {
+        SCOPED_TRACE(texte);
+        EXPECT_DOUBLE_EQ(DureeVersSecondes(QString::fromUtf8(texte)), secondes);
+        EXPECT_DOUBLE_EQ(TexteVersValeur(QString::fromUtf8(texte), fLongueDuree), secondes);
+    }
+    for (const char* faux : {"1.5.2", "1,5.2", "1.5,2", "90.5x"}) {
+        SCOPED_TRACE(faux);
+        EXPECT_THROW(DureeVersSecondes(QString::fromUtf8(faux)), EConversionError);
     }
 }
 

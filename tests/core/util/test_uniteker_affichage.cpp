@@ -225,6 +225,9 @@ TEST_F(UnitesAffichage, Incertitudes)
     EXPECT_EQ(x.formatNomPrecisionUnite(-4.29e-17, 5.12e-3), QStringLiteral("x=(0 \u00B15)mm"));
     EXPECT_EQ(x.formatNomPrecisionUnite(0.9, 1.2), QStringLiteral("x=(0.9 \u00B11.2)m"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 0), QStringLiteral("x=(1234.600000 ?\?)m"));
+    // Seven digits for the value at most; the uncertainty keeps its own.
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 2e-6), QStringLiteral("x=(1.234600 \u00B10.0000000020)km"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 5e-4), QStringLiteral("x=(1.234600 \u00B10.0000005)km"));
     EXPECT_EQ(x.nomIncertitude(), QStringLiteral("u(x)"));
 
     // A number without unit is written as it is, as the values are, while that takes no more

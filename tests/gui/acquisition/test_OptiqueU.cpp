@@ -6,6 +6,7 @@
 #include "acquisition/Grapheu_optique.h"
 #include "acquisition/OptiqueU.h"
 #include "controles_son.h"
+#include "gif_essai.h"
 #include "io/formdde.h"
 #include "model/compile_document.h"
 #include "photo_exif.h"
@@ -151,6 +152,48 @@ TEST_F(OptiqueCadre, PhotoShownAsTheCameraWasHeld)
     EXPECT_NEAR(b.hauteur * 3.0 / 4, b.largeur, 1);
     EXPECT_LT(b.pixel(b.largeur / 2, b.hauteur / 8)[0], 60);
     EXPECT_GT(b.pixel(b.largeur / 2, b.hauteur * 7 / 8)[0], 200);
+}
+
+// A GIF opened with the window's Open button is shown, and a picture of the user's that bears
+// the name of the converted bitmap keeps its bytes.
+TEST_F(OptiqueCadre, AGifIsShownWithoutWritingOverTheUsersPictures)
+{
+    const QString documents = repertoireDocuments;
+    repertoireDocuments = dossier.path() + u'/';
+    const QByteArray sienne = "the user's own picture";
+    {
+        QFile f(dossier.filePath("gif.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sienne);
+    }
+    // Left half red, right half blue, 40 × 30 pixels.
+    const std::array<QRgb, 4> palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    std::vector<int> pixels;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.push_back(x < 20 ? 1 : 3);
+    const QString gif = dossier.filePath("bandes.gif");
+    {
+        QFile f(gif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Gif(40, 30, palette, pixels));
+    }
+    TOptiqueForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    RepondFichier(gif);
+    Controle<QAbstractButton>(f, "OpenBtn")->click();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(f->NomFichier, gif);
+    const TimageRVB& b = f->bitmapOriginal;
+    ASSERT_GT(b.largeur, 8);
+    EXPECT_EQ(b.pixel(b.largeur / 8, b.hauteur / 2)[0], 255);
+    EXPECT_EQ(b.pixel(b.largeur / 8, b.hauteur / 2)[2], 0);
+    EXPECT_EQ(b.pixel(b.largeur * 7 / 8, b.hauteur / 2)[0], 0);
+    EXPECT_EQ(b.pixel(b.largeur * 7 / 8, b.hauteur / 2)[2], 255);
+    QFile lue(dossier.filePath("gif.bmp"));
+    ASSERT_TRUE(lue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lue.readAll(), sienne);
+    repertoireDocuments = documents;
 }
 
 TEST_F(OptiqueCadre, ZoomOnARectangleAndReset)

@@ -520,6 +520,36 @@ TEST_F(PointageVideo, MeasureAfterStopGoesOnAfterTheFramesTakenOrAsksBeforeDropp
 
 // Pictures measured with one point each, then two more points per picture asked for: the
 // overlay shows the one point measured, labelled as a single point, and nothing in the corner.
+// One frame measured: the question speaks of it alone, and its text needs no count filled in
+// (Qt warns of a missing placeholder otherwise).
+TEST_F(PointageVideo, MeasuringAgainAfterOneFrameAsksOfThatFrameAlone)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    auto* mesure = Controle<QAbstractButton>(f, "MesureBtn");
+    mesure->click();
+    Clic(f, Disque(Position(f)));
+    mesure->click();
+    ASSERT_EQ(f->Nmes, 1);
+    static QStringList avertissements;
+    avertissements.clear();
+    const QtMessageHandler precedent = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& texte) {
+            if (type == QtWarningMsg)
+                avertissements << texte;
+        });
+    utilisateur.questions.clear();
+    utilisateur.reponses = {false};
+    Controle<QSpinBox>(f, "NbreSE")->setValue(2);
+    mesure->click();
+    qInstallMessageHandler(precedent);
+    ASSERT_EQ(utilisateur.questions.size(), 1U);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Measuring again drops the frame measured in the video, which has "
+                                              "not been processed. Drop it?");
+    EXPECT_TRUE(avertissements.filter(QStringLiteral("arg")).isEmpty()) << avertissements.join(u'|').toStdString();
+    EXPECT_EQ(f->Nmes, 1);
+}
+
 TEST_F(PointageVideo, MorePointsPerPictureAfterAMeasureDrawNoPointNeverClicked)
 {
     TffmpegForm* f = Ouvre();

@@ -86,6 +86,39 @@ TEST_F(OptionsFourier, PrecisionAndDecibelMinimum)
     EXPECT_TRUE(E<QLineEdit>(&d, "EditMindB")->isHidden());
 }
 
+// The power on a decibel axis is 10·log10 P, the level of its amplitude: a line of 2 V reads
+// 6.02 dB whether the ordinate is the amplitude or the power, and 4 V² on a linear axis.
+TEST_F(OptionsFourier, ThePowerOnADecibelAxisIsTheLevelOfItsAmplitude)
+{
+    typeFenetreFFT = 0;
+    Remplit(1000, 1000, [](double t) { return 2 * std::sin(2 * std::numbers::pi * 50 * t); });
+    struct Cas {
+        int ordonnee;
+        bool dB;
+        double pic; // as the axis shows it
+    };
+    const Cas cas[] = {
+        {static_cast<int>(oAmplitude), true, 20 * std::log10(2.0)},
+        {static_cast<int>(oPuissance), true, 10 * std::log10(4.0)},
+        {static_cast<int>(oPuissance), false, 4},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ordonnee * 10 + c.dB);
+        QuandModal<TOptionsFFTDlg>([&c](TOptionsFFTDlg* d) {
+            E<QCheckBox>(d, "DecibelCB")->setChecked(c.dB);
+            E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(c.ordonnee);
+            E<QPushButton>(d, "BtnOK")->click();
+        });
+        fenetre->OptionsFourierItemClick(false);
+        fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+        AttendReconstruction();
+        const TCourbe& k = *fenetre->GrapheFrequence->courbes[0];
+        const TVecteur& y = *k.valY;
+        const double pic = *std::max_element(y.begin(), y.begin() + std::min<std::ptrdiff_t>(k.finC + 1, std::ssize(y)));
+        EXPECT_NEAR(c.dB ? 20 * std::log10(pic) : pic, c.pic, 1e-6);
+    }
+}
+
 TEST_F(OptionsFourier, ExchangeTakesTheSettingsBackAfterOkOnly)
 {
     for (const char* nom : {"a", "b", "c", "d", "e", "f", "g"})

@@ -198,6 +198,40 @@ TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)
     EXPECT_GE(fenetre->Graphe->Dessins.Count(), 2); // the mean's line and its label
 }
 
+// Values near 10⁹: the options show the origin of the classes and the target with the digits
+// they need, so OK without a change leaves the classes and the target as they were.
+TEST_F(FenetreStatistique, OptionsLeaveTheClassesAndTargetOfValuesNearAThousandMillionAsTheyWere)
+{
+    Valeurs({1e9 + 2, 1e9 + 4, 1e9 + 4, 1e9 + 4, 1e9 + 5, 1e9 + 5, 1e9 + 7, 1e9 + 9});
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    const TcalculStatistique& avant = *fenetre->Modele.statCourante;
+    const double origine = avant.DebutDist;
+    const double largeur = avant.EcartDist;
+    // The origin lies more than a hundred below 10⁹ (128 classes below the mean), on a half unit.
+    ASSERT_LT(origine, 1e9 - 100);
+    ASSERT_EQ(origine - std::floor(origine), 0.5);
+    QuandModal<TStatOptDlg>([](TStatOptDlg* d) {
+        d->findChild<QCheckBox*>("CibleCB")->click();
+        d->findChild<QLineEdit*>("EditCible")->setText("1000000005");
+        d->findChild<QRadioButton*>("ClasseBtn2")->click();
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre->findChild<QAction*>("OptionsBtn")->trigger();
+    AttendReconstruction();
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        const TcalculStatistique& C = *fenetre->Modele.statCourante;
+        EXPECT_EQ(C.ClasseStat, csEcartImpose);
+        EXPECT_EQ(C.DebutDist, origine);
+        EXPECT_EQ(C.EcartDist, largeur);
+        EXPECT_EQ(C.Cible, 1e9 + 5);
+        QuandModal<TStatOptDlg>([](TStatOptDlg* d) { d->findChild<QPushButton*>("OKBtn")->click(); });
+        fenetre->findChild<QAction*>("OptionsBtn")->trigger();
+        AttendReconstruction();
+    }
+}
+
 // The options' notations and the window's footer give σ(m) one meaning.
 TEST_F(FenetreStatistique, TheOptionsAndTheFooterNameTheUncertaintyOfTheMeanAlike)
 {

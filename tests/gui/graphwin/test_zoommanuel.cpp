@@ -51,19 +51,22 @@ TEST(AppliqueMondeEchelle, EachScaleShowsAndTakesBackItsPhysicalRange)
     }
 }
 
-TEST(AppliqueMondeEchelle, NarrowOrUnreadableRangesAreIgnoredAndDivisionsBroughtIntoOneToFive)
+TEST(AppliqueMondeEchelle, NarrowRangesAreTakenEmptyOrUnreadableOnesIgnoredAndDivisionsBroughtIntoOneToFive)
 {
     Tmonde w;
     w.mini = 0;
     w.maxi = 10;
     w.defini = true;
     AppliqueMonde(w, {5, 5.02, 3, 0}, QStringLiteral("3"));
-    EXPECT_EQ(w.mini, 0);
-    EXPECT_EQ(w.maxi, 10);
+    EXPECT_EQ(w.mini, 5);
+    EXPECT_EQ(w.maxi, 5.02);
     EXPECT_EQ(w.Nticks, 3);
     EXPECT_DOUBLE_EQ(w.deltaAxe, 1);
+    AppliqueMonde(w, {4, 4, 3, 0}, QStringLiteral("3"));
+    EXPECT_EQ(w.mini, 5);
+    EXPECT_EQ(w.maxi, 5.02);
     AppliqueMonde(w, {NAN, 4, 3, 0}, QStringLiteral("3"));
-    EXPECT_EQ(w.maxi, 10);
+    EXPECT_EQ(w.maxi, 5.02);
 
     const std::pair<const char*, int> divisions[] = {{"7", 5}, {"0", 1}, {"-3", 1}, {"2.5", 2}, {"Auto", 2}, {"", 2}, {" 4 ", 4}};
     for (const auto& [texte, attendu] : divisions)

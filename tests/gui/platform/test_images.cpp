@@ -1,6 +1,8 @@
 // The average colour of a picture and the conversion of GIF pictures into bitmaps.
 #include "platform/images.h"
 
+#include "../acquisition/gif_essai.h"
+
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
@@ -11,62 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A GIF of four colours written without compression worth the name: a clear code before every
-// two pixels keeps every code three bits wide. Enough for Qt's reader, which writes no GIF.
-QByteArray Gif(int largeur, int hauteur, const std::array<QRgb, 4>& palette, const std::vector<int>& pixels)
-{
-    QByteArray o = "GIF89a";
-    const auto mot = [&o](int v) {
-        o += char(v & 0xFF);
-        o += char((v >> 8) & 0xFF);
-    };
-    mot(largeur);
-    mot(hauteur);
-    o += char(0x81); // global table of 4 colours
-    o += char(0);
-    o += char(0);
-    for (QRgb c : palette) {
-        o += char(qRed(c));
-        o += char(qGreen(c));
-        o += char(qBlue(c));
-    }
-    o += ',';
-    mot(0);
-    mot(0);
-    mot(largeur);
-    mot(hauteur);
-    o += char(0);
-    o += char(2); // minimum code size
-    QByteArray donnees;
-    quint32 tampon = 0;
-    int bits = 0;
-    const auto code = [&](int c) {
-        tampon |= quint32(c) << bits;
-        bits += 3;
-        while (bits >= 8) {
-            donnees += char(tampon & 0xFF);
-            tampon >>= 8;
-            bits -= 8;
-        }
-    };
-    for (std::size_t k = 0; k < pixels.size(); ++k) {
-        if (k % 2 == 0)
-            code(4);
-        code(pixels[k]);
-    }
-    code(5);
-    if (bits > 0)
-        donnees += char(tampon & 0xFF);
-    for (int k = 0; k < donnees.size(); k += 255) {
-        const QByteArray bloc = donnees.mid(k, 255);
-        o += char(bloc.size());
-        o += bloc;
-    }
-    o += char(0);
-    o += ';';
-    return o;
-}
 
 TEST(Images, CouleurMoyenneDesSoixanteQuatrePoints)
 {
@@ -96,7 +42,7 @@ TEST(Images, CouleurMoyenneDesSoixanteQuatrePoints)
     EXPECT_EQ(CouleurMoyenneBitmap(QImage()), clBlack);
 }
 
-TEST(Images, GifEnBitmapDansLeDossierUtilisateur)
+TEST(Images, GifEnBitmapHorsDuDossierUtilisateur)
 {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
@@ -113,10 +59,20 @@ TEST(Images, GifEnBitmapDansLeDossierUtilisateur)
     gif.write(Gif(5, 6, palette, pixels));
     gif.close();
 
-    // The name given may carry another extension: the GIF beside it is read.
+    // A picture of the user's own that happens to bear the converter's name.
+    QFile sienne(dossier.filePath("gif.bmp"));
+    ASSERT_TRUE(sienne.open(QIODevice::WriteOnly));
+    sienne.write("the user's own picture");
+    sienne.close();
+
+    // The name given may carry another extension: the GIF beside it is read. The bitmap goes
+    // to a folder of the program's own; the user's file keeps its bytes.
     QString nomBmp;
     GifVersBmp(dossier.filePath("motif.png"), nomBmp);
-    EXPECT_EQ(nomBmp, dossier.filePath("gif.bmp"));
+    EXPECT_FALSE(nomBmp.startsWith(dossier.path()));
+    ASSERT_TRUE(sienne.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sienne.readAll(), QByteArray("the user's own picture"));
+    sienne.close();
     QFile bmp(nomBmp);
     ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
     const QByteArray entete = bmp.read(30);

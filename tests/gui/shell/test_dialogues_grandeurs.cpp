@@ -12,6 +12,7 @@
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
+#include "util/uniteker.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -127,8 +128,17 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     QTest::keyClicks(nom, "t $1");
     EXPECT_EQ(nom->text(), "t1") << "a blank and a character of no name are dropped";
     auto* format = Controle<QComboBox>(&dlg, "FormatList");
-    format->setCurrentIndex(fHexa);
-    EXPECT_EQ(Controle<QLabel>(&dlg, "PrecisionLabel")->text(), "Number of symbols");
+    // The spin's caption says what it counts: three in the exponential format is 1.23·10⁴, in
+    // the fixed one 12345.678.
+    const std::pair<TnombreFormat, const char*> libelles[] = {
+        {fExponent, "Number of significant digits"}, {fFixed, "Number of decimals"}, {fBinary, "Number of bits"},
+        {fHexa, "Number of symbols"}};
+    for (const auto& [f, libelle] : libelles) {
+        format->setCurrentIndex(f);
+        EXPECT_EQ(Controle<QLabel>(&dlg, "PrecisionLabel")->text(), libelle);
+    }
+    EXPECT_EQ(FormatNombreU(12345.678, fExponent, 3), QString::fromUtf8("1.23·10⁴"));
+    EXPECT_EQ(FormatNombreU(12345.678, fFixed, 3), "12345.678");
     EXPECT_EQ(Controle<QSpinBox>(&dlg, "PrecisionSpin")->maximum(), 4);
     format->setCurrentIndex(fTime);
     EXPECT_TRUE(Controle(&dlg, "PrecisionSpin")->isHidden());

@@ -319,6 +319,41 @@ TEST_F(ToucheCadre, TheManualScaleTakesTheTypedCellsAndOKAppliesThem)
     EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 3);
 }
 
+// A range of a fiftieth of a percent is a zoom on a detail: it is drawn. A range of one value
+// cannot be: the user is told, and the dialog stays open for another.
+TEST_F(ToucheCadre, TheManualScaleTakesANarrowRangeAndRefusesARangeOfOneValue)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    const auto tape = [](TZoomManuelDlg* dialogue, const char* mini, const char* maxi) {
+        auto* grille = dialogue->findChild<QTableWidget*>(QStringLiteral("MinMaxGrid"));
+        grille->item(1, 1)->setText(QString::fromLatin1(mini));
+        grille->item(1, 2)->setText(QString::fromLatin1(maxi));
+        dialogue->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    };
+    QuandModal<TZoomManuelDlg>([&tape](TZoomManuelDlg* dialogue) { tape(dialogue, "5", "5.02"); });
+    FgrapheVariab->findChild<QAction*>(QStringLiteral("ZoomManuelBtn"))->trigger();
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    EXPECT_TRUE(G.useDefaut);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, 5);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 5.02);
+
+    bool resteOuvert = false;
+    utilisateur.erreurs.clear();
+    QuandModal<TZoomManuelDlg>([&](TZoomManuelDlg* dialogue) {
+        tape(dialogue, "7", "7");
+        resteOuvert = dialogue->isVisible();
+        dialogue->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    FgrapheVariab->findChild<QAction*>(QStringLiteral("ZoomManuelBtn"))->trigger();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_EQ(utilisateur.textesErreurs().size(), 1);
+    EXPECT_TRUE(utilisateur.textesErreurs().value(0).startsWith("The minimum and the maximum of "))
+        << utilisateur.textesErreurs().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, 5);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 5.02);
+}
+
 TEST_F(ToucheCadre, NewSimulationLeavesTheQuantitiesWindowInFront)
 {
     // From a document whose graph is in front, and again with the windows of the simulation.
