@@ -3,7 +3,8 @@
 // each beside FFTW's plan of the same kind in the same run: the real transform against FFTW's
 // real-to-complex plan, the complex one against its complex plan (both planned with FFTW_MEASURE).
 // The real signal also at lengths that are no power of two, as a record of any count of rows is
-// transformed: 10^6 = 2^6·5^6 (mixed radix) and the prime 999983 (chirp-z). Ours should take at
+// transformed: 10^6 = 2^6·5^6 (mixed radix), 999999 = 3³·7·11·13·37 (a row deleted from a record of
+// 10^6: odd primes up to 61 have their own butterflies) and the prime 999983 (chirp-z). Ours should take at
 // most 1.5 times FFTW's time. The ratios are those of the medians of repeated, interleaved runs.
 #include "util/fft.h"
 #include "ratios.h"
@@ -34,10 +35,11 @@ void transformeeTavinexo(int N, TVecteur& x, TVecteur& reel, TVecteur& imag)
     SpectreReelFFT(N, 0, x, reel, imag);
 }
 
-// Lengths of the real signal: powers of two, then a record of 10^6 rows and a prime length.
+// Lengths of the real signal: powers of two, then a record of 10^6 rows, one row fewer, and a
+// prime length.
 void LongueursReelles(benchmark::internal::Benchmark* b)
 {
-    for (const int N : {1 << 16, 1 << 20, 1000000, 999983})
+    for (const int N : {1 << 16, 1 << 20, 1000000, 999999, 999983})
         b->Arg(N);
 }
 
@@ -180,6 +182,7 @@ int main(int argc, char** argv)
         {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
          {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
          {"BM_TransformeeFFT/1000000", "BM_FFTW_R2C/1000000", "real signal, 2^6·5^6, goal: at most 1.5"},
+         {"BM_TransformeeFFT/999999", "BM_FFTW_R2C/999999", "real signal, 3³·7·11·13·37, goal: at most 1.5"},
          {"BM_TransformeeFFT/999983", "BM_FFTW_R2C/999983", "real signal, prime, goal: at most 1.5"},
          {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},
          {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal, goal: at most 1.5"}});

@@ -48,6 +48,8 @@ template <typename V> FFTM_EN_LIGNE void range(double* p, const V& v)
 struct Tpasse {
     int p = 0, n = 0, s = 0;
     std::vector<double> c, si;
+    // A prime radix above 13, whose butterfly takes p at run time: cos and sin of 2πm/p.
+    std::vector<double> cosP, sinP;
 };
 
 struct TsousPlan {
@@ -83,6 +85,22 @@ bool lisse(int n)
     if (n < 1)
         return false;
     for (const int p : {2, 3, 5, 7})
+        while (n % p == 0)
+            n /= p;
+    return n == 1;
+}
+
+// The largest prime a pass of the split transform takes: a butterfly of p points costs about p
+// multiplications a point, still far below the three transforms of twice the length that the
+// chirp-z takes instead.
+constexpr int premierMax = 61;
+
+// A length whose prime factors all have a butterfly: 999,999 rows (3³·7·11·13·37) are one.
+bool directe(int n)
+{
+    if (n < 1)
+        return false;
+    for (int p = 2; p <= premierMax && n > 1; p += (p == 2 ? 1 : 2))
         while (n % p == 0)
             n /= p;
     return n == 1;
@@ -130,7 +148,8 @@ TsousPlan construitSousPlan(int L)
         radices.push_back(4);
         reste /= 4;
     }
-    for (const int p : {2, 3, 5, 7})
+    // The odd divisors met in turn are primes: their smaller factors are already out.
+    for (int p = 2; p <= premierMax && reste > 1; p += (p == 2 ? 1 : 2))
         while (reste % p == 0) {
             radices.push_back(p);
             reste /= p;
@@ -144,6 +163,12 @@ TsousPlan construitSousPlan(int L)
         const int m = n / p;
         passe.c.resize(static_cast<std::size_t>(m) * (p - 1));
         passe.si.resize(passe.c.size());
+        if (p > 13) {
+            passe.cosP.resize(p);
+            passe.sinP.resize(p);
+            for (int e = 0; e < p; ++e)
+                ::sincos(2 * std::numbers::pi * e / p, &passe.sinP[e], &passe.cosP[e]);
+        }
         for (int q = 0; q < m; ++q)
             for (int j = 1; j < p; ++j) {
                 const long long e = static_cast<long long>(j) * q % n;
@@ -211,6 +236,53 @@ FFTM_EN_LIGNE void dftImpair(const V* ar, const V* ai, V* Ar, V* Ai, const doubl
         Ai[p - j] = Ri + Ir;
     }
 }
+
+// The same for an odd prime p known at run time (p <= premierMax), cosP[e] and sinP[e] those
+// of 2πe/p. Its inputs are all written by the caller, for the p the compiler does not know.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <typename V>
+FFTM_EN_LIGNE void dftImpairQuelconque(const V* ar, const V* ai, V* Ar, V* Ai, int p, const double* cosP,
+                                       const double* sinP)
+{
+    const int h = (p - 1) / 2;
+    V sr[premierMax / 2 + 1], si[premierMax / 2 + 1], dr[premierMax / 2 + 1], di[premierMax / 2 + 1];
+    V r0 = ar[0], i0 = ai[0];
+    for (int k = 1; k <= h; ++k) {
+        sr[k] = ar[k] + ar[p - k];
+        si[k] = ai[k] + ai[p - k];
+        dr[k] = ar[k] - ar[p - k];
+        di[k] = ai[k] - ai[p - k];
+        r0 += sr[k];
+        i0 += si[k];
+    }
+    Ar[0] = r0;
+    Ai[0] = i0;
+    for (int j = 1; j <= h; ++j) {
+        V Rr = ar[0], Ri = ai[0], Ir = V{}, Ii = V{};
+        int e = 0;
+        for (int k = 1; k <= h; ++k) {
+            e += j;
+            if (e >= p)
+                e -= p;
+            const V cj = FFTM_DIFFUSE(cosP[e]);
+            const V sj = FFTM_DIFFUSE(sinP[e]);
+            Rr += sr[k] * cj;
+            Ri += si[k] * cj;
+            Ir += dr[k] * sj;
+            Ii += di[k] * sj;
+        }
+        Ar[j] = Rr + Ii;
+        Ai[j] = Ri - Ir;
+        Ar[p - j] = Rr - Ii;
+        Ai[p - j] = Ri + Ir;
+    }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A[j] = Σₖ a[k]·e^(−2πi·jk/4), k and j taken at a[k·pas] and A[j·pas].
 template <typename V> FFTM_EN_LIGNE void dft4(const V* ar, const V* ai, V* Ar, V* Ai, int pas)
@@ -316,6 +388,50 @@ FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const V* xr, const V* 
 #endif
 }
 
+// papillonsRadix for a prime radix above 13, taken at run time.
+template <typename V, bool tourne>
+FFTM_EN_LIGNE void papillonsQuelconques(const Tpasse& P, int q, const V* xr, const V* xi, V* yr, V* yi)
+{
+    const int p = P.p, s = P.s, m = P.n / p;
+    V wc[premierMax], ws[premierMax];
+    if constexpr (tourne) {
+        const std::size_t t0 = static_cast<std::size_t>(q) * (p - 1);
+        for (int j = 1; j < p; ++j) {
+            wc[j] = FFTM_DIFFUSE(P.c[t0 + j - 1]);
+            ws[j] = FFTM_DIFFUSE(P.si[t0 + j - 1]);
+        }
+    }
+    for (int r = 0; r < s; ++r) {
+        V ar[premierMax], ai[premierMax], Ar[premierMax], Ai[premierMax];
+        for (int k = 0; k < p; ++k) {
+            ar[k] = xr[r + s * (q + m * k)];
+            ai[k] = xi[r + s * (q + m * k)];
+        }
+        dftImpairQuelconque(ar, ai, Ar, Ai, p, P.cosP.data(), P.sinP.data());
+        const int base = r + s * p * q;
+        yr[base] = Ar[0];
+        yi[base] = Ai[0];
+        for (int j = 1; j < p; ++j) {
+            if constexpr (tourne) {
+                yr[base + s * j] = Ar[j] * wc[j] - Ai[j] * ws[j];
+                yi[base + s * j] = Ar[j] * ws[j] + Ai[j] * wc[j];
+            } else {
+                yr[base + s * j] = Ar[j];
+                yi[base + s * j] = Ai[j];
+            }
+        }
+    }
+}
+
+template <typename V>
+FFTM_EN_LIGNE void passeQuelconque(const Tpasse& P, const V* xr, const V* xi, V* yr, V* yi)
+{
+    const int m = P.n / P.p;
+    papillonsQuelconques<V, false>(P, 0, xr, xi, yr, yi);
+    for (int q = 1; q < m; ++q)
+        papillonsQuelconques<V, true>(P, q, xr, xi, yr, yi);
+}
+
 template <typename V, int p>
 FFTM_EN_LIGNE void passeRadix(const Tpasse& P, const V* xr, const V* xi, V* yr, V* yi)
 {
@@ -354,11 +470,20 @@ template <typename V> FFTM_EN_LIGNE bool sousTransformee(const TsousPlan& plan, 
         case 5:
             passeRadix<V, 5>(P, xr, xi, yr, yi);
             break;
+        case 7:
+            passeRadix<V, 7>(P, xr, xi, yr, yi);
+            break;
         case 8:
             passeRadix<V, 8>(P, xr, xi, yr, yi);
             break;
+        case 11:
+            passeRadix<V, 11>(P, xr, xi, yr, yi);
+            break;
+        case 13:
+            passeRadix<V, 13>(P, xr, xi, yr, yi);
+            break;
         default:
-            passeRadix<V, 7>(P, xr, xi, yr, yi);
+            passeQuelconque<V>(P, xr, xi, yr, yi);
             break;
         }
         dansB = !dansB;
@@ -735,7 +860,7 @@ std::shared_ptr<const TplanMixte> construitPlan(int N)
     auto plan = std::make_shared<TplanMixte>();
     TplanMixte& P = *plan;
     P.N = N;
-    if (lisse(N)) {
+    if (directe(N)) {
         // Rows no longer than the columns: measured a little faster than the other way round.
         int N2 = 1;
         for (int d = 1; static_cast<long long>(d) * d <= N; ++d)

@@ -1,10 +1,11 @@
 #pragma once
-// The Fourier transform of any length N. A length made of the factors 2, 3, 5 and 7 is split into
-// N1 × N2 (both near √N): N2 transforms of N1 points down the columns, a twiddle, then N1
+// The Fourier transform of any length N. A length whose prime factors are all at most 61 is split
+// into N1 × N2 (both near √N): N2 transforms of N1 points down the columns, a twiddle, then N1
 // transforms of N2 points along the rows, each taken four at a time, one per lane of a vector,
 // in a buffer that stays in cache; each of those is a self-sorting mixed-radix transform (radices
-// 4, 2, 3, 5, 7). Any other length goes through Bluestein's chirp-z: the transform becomes a
-// convolution, computed by two transforms of a length of those factors at least 2N − 1.
+// 8, 4, 2, 3, 5, 7, 11, 13, and a butterfly for any larger prime). Any other length goes through
+// Bluestein's chirp-z: the transform becomes a convolution, computed by two transforms of a length
+// of the factors 2, 3, 5 and 7 at least 2N − 1.
 //
 // Powers of two have their own transform (util/fft.h), whose results these do not replace.
 #include <memory>
