@@ -115,6 +115,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     bool queue = true;
     // The fits that read nothing the change touched stand.
     bool resultatsGardes = false;
+    bool droiteAjustee = false;
 
     switch (code) {
     case MajAjustement:
@@ -207,6 +208,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajSupprPoint:
         G1.modif = {gmValeurs};
+        // A straight line is fitted again on the rows left: dropping its results below empties
+        // the model state that says so.
+        droiteAjustee = etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire);
         // Rows deleted, put back or left out: the fits of the pages they belong to no longer
         // match them.
         if (!modeleConserve && ResultatsTriables()) {
@@ -332,7 +336,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     }
 
     if (code == MajSupprPoint) {
-        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire))
+        if (droiteAjustee)
             PosteMessage(WM_TAV_CALCUL, 3);
         return;
     }

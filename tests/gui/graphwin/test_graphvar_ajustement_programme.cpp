@@ -338,3 +338,31 @@ TEST_F(AjustementProgramme, TheModelCurveLeavesThePageColumnsAsTheFitLeftThem)
         Redemarre();
     }
 }
+
+namespace {
+
+// A straight line fitted, then the current point left out with Space or deleted with Delete: the
+// line is fitted again on the nine rows left, as numpy's least squares give it on them.
+TEST_F(AjustementProgramme, AStraightLineIsFittedAgainOnTheRowsLeftWhenAPointGoes)
+{
+    for (const Qt::Key touche : {Qt::Key_Space, Qt::Key_Delete}) {
+        SCOPED_TRACE(touche == Qt::Key_Space ? "left out" : "deleted");
+        Ouvre(Series(1));
+        AttendDessin();
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        AttendDessin();
+        FgrapheVariab->SetPointCourant(3, 0);
+        QTest::keyClick(FgrapheVariab, touche);
+        const Tpage& page = *tabPages[1];
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return page.ModeleCalcule; }, 10000));
+        EXPECT_EQ(page.nmes(), touche == Qt::Key_Delete ? 9 : 10);
+        EXPECT_NEAR(page.ValeurParam[ParamNormal][1], 0.9916666666666667, 1e-12);
+        EXPECT_NEAR(page.ValeurParam[ParamNormal][2], 1.05, 1e-12);
+        EXPECT_NEAR(page.incertParam[1], 0.012198750911856638, 1e-12);
+        EXPECT_NEAR(page.incertParam[2], 0.06755362361481469, 1e-12);
+        Redemarre();
+    }
+}
+
+} // namespace
