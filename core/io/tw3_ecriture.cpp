@@ -149,12 +149,14 @@ void SectionsVariables()
                            : QString::number(g.GenreMecanique) + QLatin1Char(' ') + g.nomVarPosition);
         });
     }
-    // Line a is the meaning of variable a: enough lines to reach every experimental variable,
-    // whatever kinds stand between them.
+    // Line a is the meaning of variable a: enough lines to reach every experimental variable and
+    // every text variable that has a meaning, whatever kinds stand between them.
     int signifies = 0;
-    for (int a = 0; a < nv; ++a)
-        if (Grandeur(indexVariab[static_cast<std::size_t>(a)]).fonct->genreC == g_experimentale)
+    for (int a = 0; a < nv; ++a) {
+        const Tfonction& f = *Grandeur(indexVariab[static_cast<std::size_t>(a)]).fonct;
+        if (f.genreC == g_experimentale || (f.genreC == g_texte && !f.expression.isEmpty()))
             signifies = a + 1;
+    }
     Section(QStringLiteral("SIGNIF VAR"), Textes(indexVariab, signifies, Signification));
     if (AvecIncertitudeExpression(indexVariabExp, ne)) {
         Section(QStringLiteral("INCERTITUDE"),

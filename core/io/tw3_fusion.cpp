@@ -107,15 +107,19 @@ void DevientExperimentale(TcodeGrandeur index)
 // the document lacks makes one. The file's positions that the document's experimental constants
 // hold must be such constants: otherwise the message and False. Further names that are no
 // experimental constant of the document are dropped.
-bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, const QString& message)
+bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, std::vector<bool>& creees,
+                   const QString& message)
 {
     constantes.clear();
+    creees.clear();
     QString ligne;
     for (int i = 0; i < n && LigneLue(ligne, true); ++i) {
         const QString nom = NomGrandeurLu(ligne);
         TcodeGrandeur index = IndexNom(nom);
-        if (index == grandeurInconnue)
+        const bool cree = index == grandeurInconnue;
+        if (cree)
             index = AjouteGrandeurExp(nom, Constante);
+        creees.push_back(cree && index != grandeurInconnue);
         const Tgrandeur* g = tabGrandeurs[index];
         if (!g || g->genreG != Constante || g->fonct->genreC != g_experimentale) {
             if (i < NbreConstExp) {
@@ -129,6 +133,30 @@ bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, const QString&
     return true;
 }
 
+// The units ("UNITE CONST") or meanings ("SIGNIF CONST") of the file's constants, for those the
+// document lacked and the file made: a constant of the document keeps its own.
+void LitReglagesConstantesCreees(const QString& enTete, int n, const std::vector<TcodeGrandeur>& constantes,
+                                 const std::vector<bool>& creees)
+{
+    const bool unite = Contient(enTete, "UNITE");
+    const QStringList lignes = LignesSection(n);
+    for (qsizetype i = 0; i < lignes.size() && i < static_cast<qsizetype>(constantes.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!creees[k] || constantes[k] == grandeurInconnue)
+            continue;
+        Tgrandeur& g = *tabGrandeurs[constantes[k]];
+        if (unite)
+            g.AffecteNomUnite(lignes[i]);
+        else
+            g.fonct->expression = lignes[i];
+    }
+}
+
+bool ReglagesConstantes(const QString& enTete)
+{
+    return Contient(enTete, "UNITE CONST") || Contient(enTete, "SIGNIF CONST");
+}
+
 // ---- The merge
 
 struct Tfusion {
@@ -140,6 +168,7 @@ struct Tfusion {
     std::vector<TcodeGrandeur> variables;
     std::vector<int> genres;
     std::vector<TcodeGrandeur> constantes;
+    std::vector<bool> constantesCreees;
     QStringList memo; // the file's expression lines
     bool pagesPerdues = false;
     bool arrete = false;
@@ -382,7 +411,10 @@ bool AjouteFichierTw3(const QString& NomFichier)
         const QString enTete = ligneCourante;
         const int n = CompteSection(enTete);
         if (Contient(enTete, "NOM CONST")) {
-            f.continuer = LitConstantes(n, f.constantes, texteErreurFusion);
+            f.continuer = LitConstantes(n, f.constantes, f.constantesCreees, texteErreurFusion);
+            LitLigneOctets();
+        } else if (ReglagesConstantes(enTete)) {
+            LitReglagesConstantesCreees(enTete, n, f.constantes, f.constantesCreees);
             LitLigneOctets();
         } else if (Contient(enTete, "NOM VAR")) {
             LitVariablesFusion(f, n);
@@ -428,6 +460,7 @@ void ImporteCalculsTw3(const QString& NomFichier)
         LitLigne();
         resultat = true;
         std::vector<TcodeGrandeur> constantes;
+        std::vector<bool> constantesCreees;
         bool premierePage = false;
         while (resultat && !premierePage && !ligneCourante.isEmpty()) {
             if (!ligneCourante.startsWith(MarqueurFichier)) {
@@ -437,7 +470,10 @@ void ImporteCalculsTw3(const QString& NomFichier)
             const QString enTete = ligneCourante;
             const int n = CompteSection(enTete);
             if (Contient(enTete, "NOM CONST")) {
-                resultat = LitConstantes(n, constantes, texteNomsIncompatibles);
+                resultat = LitConstantes(n, constantes, constantesCreees, texteNomsIncompatibles);
+                LitLigne();
+            } else if (ReglagesConstantes(enTete)) {
+                LitReglagesConstantesCreees(enTete, n, constantes, constantesCreees);
                 LitLigne();
             } else if (Contient(enTete, "NOM VAR")) {
                 // The file's experimental variables must be the document's.

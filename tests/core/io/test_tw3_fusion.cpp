@@ -45,6 +45,7 @@ protected:
 TEST_F(FusionTw3, UneVariableInconnueSeCreeManquanteAuxPagesDejaLaEtLesPagesSAjoutent)
 {
     const int x = Ajoute("x").indexG, y = Ajoute("y").indexG;
+    Ajoute("k", Constante, g_experimentale, "N/m");
     PageValeurs("p1", {{x, {1, 2}}, {y, {10, 20}}});
     PageValeurs("p2", {{x, {3}}, {y, {30}}});
     // A simulation writes its check boxes, which the merge must not take for pages.
@@ -58,6 +59,8 @@ TEST_F(FusionTw3, UneVariableInconnueSeCreeManquanteAuxPagesDejaLaEtLesPagesSAjo
 
     EXPECT_EQ(vue.fusionsDemandees, QStringList{"x"});
     ASSERT_EQ(NbrePages, 3);
+    // The constant the file brings comes with its unit.
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->nomUnite(), "N/m");
     // The page already there did not measure it.
     const std::vector<double> x1 = Colonne(1, "x");
     EXPECT_EQ(x1.size(), 3u);
@@ -173,8 +176,11 @@ TEST_F(FusionTw3, UneLectureQuiEchoueRendLeFichier)
 TEST_F(FusionTw3, LImportDesCalculsPrendLesExpressionsLesModelesEtLesConstantes)
 {
     const int x = Ajoute("x").indexG;
-    const int c = Ajoute("c", Constante).indexG;
+    const int c = Ajoute("c", Constante, g_experimentale, "kg").indexG;
+    // A constant the document lacks comes with its unit and meaning; the document's keeps its own.
+    const int k = Ajoute("k", Constante, g_experimentale, "N/m", "raideur").indexG;
     PageValeurs("p1", {{x, {1}}}).ValeurConst[c] = 5;
+    tabPages[1]->ValeurConst[k] = 25;
     PageValeurs("p2", {{x, {2}}}).ValeurConst[c] = 9;
     vue.memo = {"y=3*x", "' note", "z=x+c"};
     texteModelisation = QStringList{"y=a*x"};
@@ -193,6 +199,10 @@ TEST_F(FusionTw3, LImportDesCalculsPrendLesExpressionsLesModelesEtLesConstantes)
     EXPECT_EQ(texteModelisation, QStringList{"y=a*x"});
     EXPECT_EQ(vue.modele, QStringList{"y=a*x"});
     EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("c")], 5) << "the first page's constants";
+    EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("k")], 25);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->nomUnite(), "N/m");
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->fonct->expression, "raideur");
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("c")]->nomUnite(), "");
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(vue.calculsImportes, 1);
     EXPECT_EQ(vue.attentes, 0);

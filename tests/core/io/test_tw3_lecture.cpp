@@ -224,6 +224,23 @@ TEST_F(LectureTw3, UneGrandeurGardeSonGenreDUneEcritureALAutre)
     }
 }
 
+// A text variable after every experimental one keeps its meaning from a save to the next.
+TEST_F(LectureTw3, UneVariableTexteDeLaFinGardeSaSignification)
+{
+    Ajoute("t", Variable, g_experimentale, "s", "temps");
+    Ajoute("y", Variable, g_fonction);
+    Ajoute("note", Variable, g_texte, {}, "remarque");
+    vue.memo = {"y=2*t"};
+    Tpage& page = Page(1);
+    page.ValeurVar[0][0] = 1;
+    page.setTexteVar(indexVariabTexte[0], 0, QStringLiteral("ok"));
+    const QByteArray premiere = Ecrit();
+    ASSERT_TRUE(Relit(chemin()));
+    EXPECT_EQ(G("note").fonct->expression, "remarque");
+    EXPECT_EQ(G("t").fonct->expression, "temps");
+    EXPECT_EQ(Ecrit(), premiere);
+}
+
 TEST_F(LectureTw3, UnDocumentAccepteSEnregistreCommeIlSeLit)
 {
     // Each document, read, saved and read again, has the same quantities with the same kinds and
