@@ -225,7 +225,15 @@ TformatStatistique FormatStatistique(const TcalculStatistique& s, const Tunite& 
         d = b - a + 1;
         if (std::floor(s.Sigma * std::pow(10.0, -a)) < 3)
             ++d;
-        d = std::min(d, 6);
+        // Values far from zero in a narrow band need more digits than the seven a power of ten
+        // leaves them: written in full, 1000000001.50 and 1000000002.56 stay two bounds, where
+        // both read 1.000000·10⁹.
+        if (d > 6) {
+            f.exposant = 0;
+            f.decimales = std::max(d - b, 0);
+            f.suffixe = false;
+            return f;
+        }
     } else {
         // No spread or nothing but zeros: as many significant digits as the program's precision.
         d = std::clamp(precisionDefaut, 1, 6);
