@@ -232,6 +232,7 @@ TformatStatistique FormatStatistique(const TcalculStatistique& s, const Tunite& 
             f.exposant = 0;
             f.decimales = std::max(d - b, 0);
             f.suffixe = false;
+            f.enEntier = true;
             return f;
         }
     } else {
@@ -270,7 +271,7 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     g[1] = {QStringLiteral("Range: min"), valeur(s.Min)};
     g[2] = {QStringLiteral("Range: max"), valeur(s.Max)};
     if (!donne)
-        g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
+        g[3] = {QStringLiteral("Median "), f.enEntier ? valeur(s.Mediane) : unite.formatValeurEtUnite(s.Mediane)};
     g[4] = {QStringLiteral("Mean "), valeur(s.Moyenne)};
     // A spread below the last digit the values show (data far from zero, all in a narrow band)
     // would read as zero in their format: it takes digits of its own.

@@ -152,6 +152,7 @@ TEST_F(ModeleStatistique, ASpreadFarBelowTheValuesKeepsItsDigits)
     const auto g = GrilleCaracteristiques(*m.statCourante, x, FormatStatistique(*m.statCourante, x, precisionGlobale));
     // Written in full, with the decimals the spread asks: 1.000000·10⁹ showed no digit of it.
     EXPECT_EQ(g[1][1], QStringLiteral("1000000000.100"));
+    EXPECT_EQ(g[3][1], QStringLiteral("1000000000.300"));
     EXPECT_EQ(g[4][1], QStringLiteral("1000000000.316"));
     EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("0.203"));
     EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("0.077"));
