@@ -225,7 +225,16 @@ TformatStatistique FormatStatistique(const TcalculStatistique& s, const Tunite& 
         d = b - a + 1;
         if (std::floor(s.Sigma * std::pow(10.0, -a)) < 3)
             ++d;
-        d = std::min(d, 6);
+        // Values far from zero in a narrow band need more digits than the seven a power of ten
+        // leaves them: written in full, 1000000001.50 and 1000000002.56 stay two bounds, where
+        // both read 1.000000·10⁹.
+        if (d > 6) {
+            f.exposant = 0;
+            f.decimales = std::max(d - b, 0);
+            f.suffixe = false;
+            f.enEntier = true;
+            return f;
+        }
     } else {
         // No spread or nothing but zeros: as many significant digits as the program's precision.
         d = std::clamp(precisionDefaut, 1, 6);
@@ -262,7 +271,7 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     g[1] = {QStringLiteral("Range: min"), valeur(s.Min)};
     g[2] = {QStringLiteral("Range: max"), valeur(s.Max)};
     if (!donne)
-        g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
+        g[3] = {QStringLiteral("Median "), f.enEntier ? valeur(s.Mediane) : unite.formatValeurEtUnite(s.Mediane)};
     g[4] = {QStringLiteral("Mean "), valeur(s.Moyenne)};
     // A spread below the last digit the values show (data far from zero, all in a narrow band)
     // would read as zero in their format: it takes digits of its own.

@@ -63,6 +63,9 @@ struct TformatStatistique {
     int exposant = 0;
     int decimales = 0;
     bool suffixe = false;
+    // The values are written in full, their digits beyond what a general format shows: the
+    // median is written so too.
+    bool enEntier = false;
     QString Valeur(double v) const;
 };
 TformatStatistique FormatStatistique(const TcalculStatistique& s, const Tunite& unite, int precisionDefaut);

@@ -185,14 +185,19 @@ void ResumeLignes(Telement* p)
     p->valeurGlb = resume.Valeur(p->CodeFglb);
 }
 
-// Loads the current page's constants again when it goes out of scope.
+// Loads again, when it goes out of scope, the constants of the page being recalculated, or of
+// the current page outside a recalculation. While every page is recalculated the current page is
+// not the one computed: going back to it, a formula went on with its constants, and on page 2
+// MEAN(c)-c took page 1's c.
 class RetourPageCourante {
 public:
     RetourPageCourante() = default;
     ~RetourPageCourante()
     {
-        if (pageCourante >= 1 && pageCourante <= NbreMaxPages &&
-            tabPages[static_cast<std::size_t>(pageCourante)])
+        if (pageRecalculee != nullptr)
+            AffecteConstParam(*pageRecalculee, false);
+        else if (pageCourante >= 1 && pageCourante <= NbreMaxPages &&
+                 tabPages[static_cast<std::size_t>(pageCourante)])
             AffecteConstParam(*tabPages[static_cast<std::size_t>(pageCourante)], false);
     }
     RetourPageCourante(const RetourPageCourante&) = delete;

@@ -200,6 +200,7 @@ TlisteDeriveeIncert ListeFonction(const Telement* p)
 }
 
 TlisteDeriveeIncert ListeResumeLignes(const Telement* node);
+TlisteDeriveeIncert ListeResumePages(const Telement* node);
 
 // A sum or a mean of a column over the rows of the page, whose propagated uncertainty is already
 // the page-wide one.
@@ -366,7 +367,7 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
         break;
     case FonctionGlb:
         if (node->CodeFglb == Moyenne || node->CodeFglb == MoyenneAll || node->CodeFglb == Somme)
-            return ResumeDeLignes(node) ? ListeResumeLignes(node) : ListeIncertitudes(node->OperandGlb.get());
+            return ResumeDeLignes(node) ? ListeResumeLignes(node) : ListeResumePages(node);
         break;
     case Operateur:
         if (OperateurPropage(node->CodeOp))
@@ -421,6 +422,49 @@ TlisteDeriveeIncert ListeResumeLignes(const Telement* node)
             resultat.Add(OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(poids.get())),
                          std::move(terme.incertX), terme.resume);
         }
+    resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)), node);
+    return resultat;
+}
+
+// The same over the pages, for a sum or a mean of a page quantity: the loaded page's sources
+// with the weight c (1 for a sum, 1/P for the mean of P pages), the other pages as one source,
+// c·√(Σ u_e² − u_e²(loaded page)). It took the loaded page's uncertainty alone with the weight 1:
+// a mean of three pages as uncertain as one of them, c − MEAN(c) as uncertain as c.
+TlisteDeriveeIncert ListeResumePages(const Telement* node)
+{
+    TlisteDeriveeIncert L = ListeIncertitudes(node->OperandGlb.get());
+    if (L.Count() == 0)
+        return L;
+    Pelement carre;
+    for (int n = 0; n < L.Count(); ++n) {
+        const TderiveeIncert& terme = L.Get(n);
+        Pelement t = FonctionSimplifiee(
+            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
+        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
+    }
+    auto surLesPages = [node](Pelement operande) {
+        Pelement somme = NouvelleFonctionGlb(Somme, std::move(operande), nullptr, nullptr, node->varx, node->vary);
+        somme->typeGlb = node->typeGlb;
+        return somme;
+    };
+    // The loaded page's part is read before the sum over the pages, which loads each page in turn.
+    Pelement propre = CopieElement(carre.get());
+    Pelement total = surLesPages(std::move(carre));
+    Pelement poids = node->CodeFglb == Somme
+                         ? NouveauNombre(1)
+                         : OperateurSimplifie(u'/', NouveauNombre(1), surLesPages(NouveauNombre(1)));
+    // propre − total, the loaded page first; the difference of two sums may round just above 0.
+    Pelement ecart = OperateurSimplifie(u'-', std::move(propre), std::move(total));
+    Pelement negatif = NouvelOperateur(u'<', CopieElement(ecart.get()), NouveauNombre(0));
+    Pelement racineAutres = NouveauSiAlorsSinon(
+        std::move(negatif), FonctionSimplifiee(racine, OperateurSimplifie(u'-', NouveauNombre(0), std::move(ecart))),
+        NouveauNombre(0));
+    TlisteDeriveeIncert resultat;
+    for (int n = 0; n < L.Count(); ++n) {
+        TderiveeIncert& terme = L.Get(n);
+        resultat.Add(OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(poids.get())),
+                     std::move(terme.incertX), terme.resume);
+    }
     resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)), node);
     return resultat;
 }
@@ -601,7 +645,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
             if (arbre == nullptr) {
                 u = NaN;
             } else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb &&
-                       !ResumeDeLignes(racineArbre)) {
+                       racineArbre->typeGlb == Variable && !ResumeDeLignes(racineArbre)) {
                 u = IncertitudeFonctionGlb(racineArbre, arbre);
             } else {
                 // The sums and means over the rows in the formula are computed on row 0.

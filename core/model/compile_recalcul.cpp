@@ -417,10 +417,17 @@ void CalculGrandeurRecalcul(Tpage& page, TcodeGrandeur index)
     }
 }
 
+Tpage* pageRecalculee = nullptr;
+
 void RecalculP(Tpage& page)
 {
     if (NbreGrandeurs == 0)
         return;
+    struct Garde {
+        Tpage* avant;
+        ~Garde() { pageRecalculee = avant; }
+    } garde{pageRecalculee};
+    pageRecalculee = &page;
     AffecteConstParam(page, false);
     page.AffecteVariableP(false);
     if (modeAcquisition == acqSimulation)

@@ -19,6 +19,10 @@ void AffecteConstParam(Tpage& page, bool isModele);
 // differential equations, then the uncertainties of every quantity.
 void RecalculP(Tpage& page);
 
+// The page RecalculP is working on, null outside it: a summary over the pages loads each page in
+// turn and then this one again, not the page shown.
+extern Tpage* pageRecalculee;
+
 // Computes quantity index on the page; with lisse, into its own smoothed column and from the
 // smoothed columns of the others.
 void calcColonneP(Tpage& page, TcodeGrandeur index, bool lisse);

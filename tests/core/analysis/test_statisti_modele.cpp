@@ -150,9 +150,12 @@ TEST_F(ModeleStatistique, ASpreadFarBelowTheValuesKeepsItsDigits)
     ASSERT_TRUE(m.Charge());
     Tgrandeur& x = *m.GrandeurStat();
     const auto g = GrilleCaracteristiques(*m.statCourante, x, FormatStatistique(*m.statCourante, x, precisionGlobale));
-    EXPECT_EQ(g[4][1], QStringLiteral("1.000000·10⁹"));
-    EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("0.2026"));
-    EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("0.07656"));
+    // Written in full, with the decimals the spread asks: 1.000000·10⁹ showed no digit of it.
+    EXPECT_EQ(g[1][1], QStringLiteral("1000000000.100"));
+    EXPECT_EQ(g[3][1], QStringLiteral("1000000000.300"));
+    EXPECT_EQ(g[4][1], QStringLiteral("1000000000.316"));
+    EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("0.203"));
+    EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("0.077"));
 }
 
 TEST_F(ModeleStatistique, DecimalsWithoutSpreadComeFromTheProgramPrecision)

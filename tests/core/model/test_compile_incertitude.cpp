@@ -200,6 +200,62 @@ TEST_F(IncertitudesPage, SumsAndMeansOverTheRows)
         EXPECT_NEAR(Incert("z", r), 0.5 * std::sqrt(1 - 1.0 / n), 1e-12) << r;
 }
 
+// A SUM or a MEAN of a page quantity runs over the pages: each page's uncertainty counts once,
+// the loaded page's with the weight it has in the formula, as over the rows.
+TEST_F(IncertitudesPage, SumsAndMeansOverThePages)
+{
+    using Valeurs = std::vector<double>;
+    const Valeurs c = {1, 2.5, 4};
+    const Valeurs uc = {0.1, 0.2, 0.3};
+    Donnee("x");
+    Donnee("c", {}, Constante);
+    Pages(3, 3);
+    for (int p = 1; p <= 3; ++p) {
+        tabPages[p]->ValeurConst[IndexGrandeur("c")] = c[static_cast<std::size_t>(p - 1)];
+        tabPages[p]->IncertConst[IndexGrandeur("c")] = uc[static_cast<std::size_t>(p - 1)];
+    }
+    const auto moyenne = [](const Valeurs& v) { return (v[0] + v[1] + v[2]) / 3; };
+    struct Cas {
+        const char* formule;
+        std::function<double(const Valeurs&, std::size_t)> f; // on page p (from 0)
+    };
+    const Cas cas[] = {
+        {"MEAN(c)", [&](const Valeurs& v, std::size_t) { return moyenne(v); }},
+        {"SUM(c)", [&](const Valeurs& v, std::size_t) { return v[0] + v[1] + v[2]; }},
+        {"c-MEAN(c)", [&](const Valeurs& v, std::size_t p) { return v[p] - moyenne(v); }},
+        {"MEAN(c)-c", [&](const Valeurs& v, std::size_t p) { return moyenne(v) - v[p]; }},
+        {"c/SUM(c)", [&](const Valeurs& v, std::size_t p) { return v[p] / (v[0] + v[1] + v[2]); }},
+        {"2*MEAN(c*c)", [&](const Valeurs& v, std::size_t) {
+             return 2 * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / 3;
+         }},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.formule);
+        Memo({QString("z=") + k.formule});
+        for (std::size_t p = 0; p < 3; ++p) {
+            // The Jacobian by central differences over the three pages' values.
+            double u2 = 0;
+            for (std::size_t q = 0; q < 3; ++q) {
+                const double h = 1e-6;
+                Valeurs plus = c;
+                Valeurs moins = c;
+                plus[q] += h;
+                moins[q] -= h;
+                const double d = (k.f(plus, p) - k.f(moins, p)) / (2 * h);
+                u2 += d * d * uc[q] * uc[q];
+            }
+            // A formula of the pages alone is one value for the document; one with the page's
+            // own constant is a value of each page.
+            const Tgrandeur& z = *tabGrandeurs[IndexGrandeur("z")];
+            const bool document = z.genreG == ConstanteGlb;
+            const int page = static_cast<int>(p) + 1;
+            EXPECT_NEAR(document ? z.valeurCourante : ValeurPage("z", page), k.f(c, p), 1e-12) << "page " << page;
+            EXPECT_NEAR(document ? z.IncertCourante : tabPages[page]->IncertConst[z.indexG], std::sqrt(u2), 1e-9)
+                << "page " << page;
+        }
+    }
+}
+
 // The derivative of a quantity whose uncertainty was never given has none on any row, and its
 // column keeps no memory for it; once that uncertainty is given, the derivative's is computed.
 TEST_F(IncertitudesPage, DerivativeOfAQuantityWithoutUncertainty)

@@ -96,6 +96,15 @@ protected:
         return i ? i->text() : QString();
     }
     template <typename T> T* Option(const char* nom) const { return fenetre->OptDlg->findChild<T*>(nom); }
+    // A number of a table cell, NaN when the cell holds none.
+    static double LitNombre(const QString& texte)
+    {
+        try {
+            return GetFloatExpression(texte);
+        } catch (...) {
+            return NAN;
+        }
+    }
     QPointer<TFstatistique> fenetre;
 };
 
@@ -211,6 +220,21 @@ TEST_F(FenetreStatistique, OptionsLeaveTheClassesAndTargetOfValuesNearAThousandM
     // The origin lies more than a hundred below 10⁹ (128 classes below the mean), on a half unit.
     ASSERT_LT(origine, 1e9 - 100);
     ASSERT_EQ(origine - std::floor(origine), 0.5);
+    // The table tells the values and the class bounds apart: each reads back to its own value.
+    EXPECT_NEAR(LitNombre(Cellule("StatGrid", 1, 1)), 1e9 + 2, 0.005);
+    EXPECT_NEAR(LitNombre(Cellule("StatGrid", 2, 1)), 1e9 + 9, 0.005);
+    QTableWidget* classes = Grille("DistGrid");
+    ASSERT_GE(classes->rowCount(), 3);
+    double borne = -1;
+    for (int r = 0; r < classes->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const double mini = LitNombre(Cellule("DistGrid", r, 0));
+        const double maxi = LitNombre(Cellule("DistGrid", r, 1));
+        EXPECT_NEAR(maxi - mini, largeur, 0.005);
+        if (r > 0)
+            EXPECT_NEAR(mini, borne, 0.005);
+        borne = maxi;
+    }
     QuandModal<TStatOptDlg>([](TStatOptDlg* d) {
         d->findChild<QCheckBox*>("CibleCB")->click();
         d->findChild<QLineEdit*>("EditCible")->setText("1000000005");
