@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -367,7 +368,11 @@ void TOptiqueForm::AcquireBtnClick()
 
 void TOptiqueForm::MajCapture(const QImage& capture)
 {
-    NomFichier = QDir(repertoireDocuments).filePath(QStringLiteral("interf.bmp"));
+    // Kept in a folder of this program's own, removed when it ends: the user's Documents folder may
+    // hold a picture of that name, which a capture must never overwrite. Save writes it where the
+    // user says.
+    static QTemporaryDir prive(QDir(QDir::tempPath()).filePath(QStringLiteral("tavinexo-capture-XXXXXX")));
+    NomFichier = QDir(prive.isValid() ? prive.path() : QDir::tempPath()).filePath(QStringLiteral("interf.bmp"));
     const QImage rvb = capture.convertToFormat(QImage::Format_RGB888);
     rvb.save(NomFichier, "BMP");
     imageSource = VersRVB(rvb);

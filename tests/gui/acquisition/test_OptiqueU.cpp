@@ -196,6 +196,33 @@ TEST_F(OptiqueCadre, AGifIsShownWithoutWritingOverTheUsersPictures)
     repertoireDocuments = documents;
 }
 
+TEST_F(OptiqueCadre, ACaptureIsShownWithoutWritingOverTheUsersPictures)
+{
+    const QString documents = repertoireDocuments;
+    repertoireDocuments = dossier.path() + u'/';
+    const QByteArray sienne = "the user's own picture";
+    {
+        QFile f(dossier.filePath("interf.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sienne);
+    }
+    TOptiqueForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    QImage capture(40, 30, QImage::Format_RGB32);
+    capture.fill(qRgb(255, 0, 0));
+    // What the capture dialog hands over when the user takes a picture.
+    f->MajCapture(capture);
+    EXPECT_FALSE(f->NomFichier.startsWith(dossier.path()));
+    EXPECT_TRUE(Controle<QAbstractButton>(f, "SaveBtn")->isEnabled());
+    const TimageRVB& b = f->bitmapOriginal;
+    ASSERT_GT(b.largeur, 0);
+    EXPECT_EQ(b.pixel(b.largeur / 2, b.hauteur / 2)[0], 255);
+    QFile lue(dossier.filePath("interf.bmp"));
+    ASSERT_TRUE(lue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lue.readAll(), sienne);
+    repertoireDocuments = documents;
+}
+
 TEST_F(OptiqueCadre, ZoomOnARectangleAndReset)
 {
     TOptiqueForm* f = Ouvre();
