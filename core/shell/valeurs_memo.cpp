@@ -1,5 +1,6 @@
 #include "shell/valeurs_memo.h"
 
+#include "model/compile_arbre.h"
 #include "model/compile_boucle.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
