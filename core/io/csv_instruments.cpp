@@ -24,7 +24,6 @@
 namespace {
 
 // Counts kept by the memory and description formats.
-constexpr int maxEchantillons = 8193;
 constexpr int lignesOscilloMinimum = 129;
 
 // The quantities of a reader: made with these names and units in a new document; otherwise the
@@ -171,8 +170,13 @@ void ImporteOscilloEchantillons(EtatImportCSV& e, const TformatOscillo& format)
         if (fin)
             break;
     }
+    // Every sample a page can hold; the user is told of those past it.
     std::vector<int> comptes;
-    while (!e.fichier.fin() && static_cast<int>(comptes.size()) < maxEchantillons) {
+    while (!e.fichier.fin()) {
+        if (static_cast<int>(comptes.size()) == NbreLignesMax) {
+            e.lignesAuDela = e.fichier.lignesRestantes(std::numeric_limits<int>::max());
+            break;
+        }
         QString l = e.fichier.litLigne().toString();
         if (l.trimmed().isEmpty())
             continue;

@@ -32,6 +32,13 @@ TEST_F(ImportInstrument, OscilloscopeFormatMemoire)
     EXPECT_FALSE(Importe(Memoire(128)));
     EXPECT_EQ(erreurFichier, "Incorrect data in file");
 
+    // A long waveform is read whole, its last sample at its time.
+    RazDocument();
+    ASSERT_TRUE(Importe(Memoire(10000)));
+    ASSERT_EQ(Valeurs("t").size(), 10000u);
+    EXPECT_DOUBLE_EQ(Valeurs("t")[9999], 9999 * 1E-5);
+    EXPECT_DOUBLE_EQ(Valeurs("CH1")[9999], 1.25);
+
     RazDocument();
     EXPECT_FALSE(Importe(Memoire(200).replace("50,\r\n\r\n50", "50,\r\n\r\ncinquante")));
     EXPECT_EQ(erreurFichier, "File read error");
