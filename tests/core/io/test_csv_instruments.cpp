@@ -159,6 +159,21 @@ TEST_F(ImportInstrument, PageAjouteeAuxDeuxPremieresVariables)
     EXPECT_EQ(Noms(), (QStringList{"t", "CH1"}));
     EXPECT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->nmes(), 140);
+
+    // Into quantities of other units the values are converted (1.25 V are 1250 mV, row 7 at
+    // 0.07 ms); a unit that does not convert leaves the document, and the user is told.
+    Grandeur("t").AffecteNomUnite(QStringLiteral("ms"));
+    Grandeur("CH1").AffecteNomUnite(QStringLiteral("mV"));
+    ASSERT_TRUE(Importe(Memoire(150), false));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_DOUBLE_EQ(Valeurs("t", 3)[7], 0.07);
+    EXPECT_DOUBLE_EQ(Valeurs("CH1", 3)[7], 1250);
+    Grandeur("CH1").AffecteNomUnite(QStringLiteral("K"));
+    utilisateur.erreurs.clear();
+    EXPECT_FALSE(Importe(Memoire(150), false));
+    EXPECT_EQ(NbrePages, 3);
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added V is in V, which does not convert to the unit of CH1 (K): nothing is added."});
 }
 
 } // namespace
