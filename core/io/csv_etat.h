@@ -10,6 +10,7 @@
 // bytes of ASCII text in UTF-16), as UTF-8 when it is valid UTF-8 (a signature is skipped), and
 // byte by byte (Latin-1) otherwise. The cleaning of the fields still folds back the accented
 // letters of UTF-8 text that another program had already read as 8-bit text.
+#include "io/fusion_unites.h"
 #include "model/compile_types.h"
 
 #include <QByteArray>
@@ -226,6 +227,9 @@ struct EtatImportCSV {
     // Column j received a value in a row that was kept: an empty cell of it afterwards belongs to
     // a run that ended earlier than the others, or to a gap, not to a row that is no row.
     std::bitset<maxColonnesCSV> colonnesLues;
+    // An instrument's file added as a page: each of its quantities with the conversion from the
+    // file's unit to the document's.
+    std::vector<std::pair<int, TconversionFusion>> conversionsLecteur;
 };
 
 // ---- The shared line machinery

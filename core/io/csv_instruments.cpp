@@ -24,12 +24,11 @@
 namespace {
 
 // Counts kept by the memory and description formats.
-constexpr int maxEchantillons = 8193;
 constexpr int lignesOscilloMinimum = 129;
 
 // The quantities of a reader: made with these names and units in a new document; otherwise the
 // document's first experimental Variables. False when the document lacks them or is full.
-bool GrandeursLecteur(const EtatImportCSV& e, const std::vector<std::pair<QString, QString>>& definitions,
+bool GrandeursLecteur(EtatImportCSV& e, const std::vector<std::pair<QString, QString>>& definitions,
                       std::vector<int>& g)
 {
     g.clear();
@@ -39,6 +38,18 @@ bool GrandeursLecteur(const EtatImportCSV& e, const std::vector<std::pair<QStrin
         if (index == grandeurInconnue)
             return false;
         g.push_back(index);
+        if (e.nouveau)
+            continue;
+        // Added as a page, the values go into the document's quantities in their units.
+        const TconversionFusion c =
+            ConversionFusion(definitions[k].first, definitions[k].second, tabGrandeurs[index]->nom, *tabGrandeurs[index], false);
+        if (!c.possible) {
+            AfficheErreur(c.refus, 0);
+            erreurFichier.clear();
+            return false;
+        }
+        if (!c.Identite())
+            e.conversionsLecteur.emplace_back(index, c);
     }
     return true;
 }
@@ -113,6 +124,14 @@ std::pair<QString, QString> SepareNomUnite(const QString& titre)
 
 void FinLecteur(EtatImportCSV& e)
 {
+    if (e.resultat) {
+        Tpage& page = *tabPages[pageCourante];
+        for (const auto& [g, c] : e.conversionsLecteur) {
+            TVecteur& v = page.ValeurVar[static_cast<std::size_t>(g)];
+            for (int i = 0; i < page.nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
+                v[static_cast<std::size_t>(i)] = c.Convertit(v[static_cast<std::size_t>(i)]);
+        }
+    }
     MajListesGrandeurs();
     if (e.resultat)
         tabPages[pageCourante]->AffecteVariableP(false);
@@ -171,8 +190,13 @@ void ImporteOscilloEchantillons(EtatImportCSV& e, const TformatOscillo& format)
         if (fin)
             break;
     }
+    // Every sample a page can hold; the user is told of those past it.
     std::vector<int> comptes;
-    while (!e.fichier.fin() && static_cast<int>(comptes.size()) < maxEchantillons) {
+    while (!e.fichier.fin()) {
+        if (static_cast<int>(comptes.size()) == NbreLignesMax) {
+            e.lignesAuDela = e.fichier.lignesRestantes(std::numeric_limits<int>::max());
+            break;
+        }
         QString l = e.fichier.litLigne().toString();
         if (l.trimmed().isEmpty())
             continue;

@@ -3,6 +3,7 @@
 // quantities get short symbols; short runs, lonely quantities and mostly empty quantities or
 // runs are removed.
 #include "io/csv_etat.h"
+#include "io/fusion_unites.h"
 
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -55,6 +56,8 @@ struct Tpasco {
     std::array<int, maxColonnesCSV> essaiColonne{}; // 0: a column of a run that is not read
     int nbreColonnesPasco = 0;
     std::array<QString, maxColonnesCSV> nomsColonne;
+    // From each column's unit to that of the quantity it goes into.
+    std::array<TconversionFusion, maxColonnesCSV> conversions;
     bool tropEssais = false;
 };
 
@@ -77,7 +80,8 @@ void LitEssais(EtatImportCSV& e, Tpasco& p)
     p.nbreColonnesPasco = e.nbreColonnes;
 }
 
-void GrandeursPasco(EtatImportCSV& e, Tpasco& p)
+// False, the user told, when a column's unit does not convert to its quantity's.
+bool GrandeursPasco(EtatImportCSV& e, Tpasco& p)
 {
     e.colonneGrandeur.fill(grandeurInconnue);
     for (int c = 0; c < e.nbreColonnes && c < p.nbreColonnesPasco; ++c) {
@@ -106,6 +110,13 @@ void GrandeursPasco(EtatImportCSV& e, Tpasco& p)
         if (g != grandeurInconnue) {
             if (g >= NbreGrandeurs || tabGrandeurs[g]->genreG != Variable)
                 continue;
+            // The column goes into the quantity in its unit: a run in cm into d in metres.
+            p.conversions[uc] = ConversionFusion(nom, e.unites[uc], tabGrandeurs[g]->nom, *tabGrandeurs[g], false);
+            if (!p.conversions[uc].possible) {
+                AfficheErreur(p.conversions[uc].refus, 0);
+                erreurFichier.clear();
+                return false;
+            }
             e.colonneGrandeur[uc] = g;
             if (essai == 1 && p.nomsEssai[1].contains(nom)) {
                 // A name repeated within run 1: the file holds several runs under one label. (A
@@ -127,6 +138,7 @@ void GrandeursPasco(EtatImportCSV& e, Tpasco& p)
         }
         p.nomsEssai[static_cast<std::size_t>(essai)].insert(nom);
     }
+    return true;
 }
 
 void ChargeLignesPasco(EtatImportCSV& e, const Tpasco& p, int premierePage)
@@ -159,7 +171,7 @@ void ChargeLignesPasco(EtatImportCSV& e, const Tpasco& p, int premierePage)
                 continue;
             Tpage& page = *tabPages[premierePage + essai - 1];
             page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(page.nmes())] =
-                ChampVersReel(e.liste[c]);
+                p.conversions[uc].Convertit(ChampVersReel(e.liste[c]));
             ++compte[static_cast<std::size_t>(essai)];
         }
         for (int k = 1; k <= nbreEssais; ++k) {
@@ -201,7 +213,8 @@ void ImportePasco(EtatImportCSV& e)
     LitChampsCSV(e);
     LitEssais(e, p);
     LitChampsCSV(e);
-    GrandeursPasco(e, p);
+    if (!GrandeursPasco(e, p))
+        return;
     if (std::all_of(e.colonneGrandeur.begin(), e.colonneGrandeur.end(), [](int g) { return g == grandeurInconnue; }))
         return;
     if (p.tropEssais)

@@ -87,10 +87,21 @@ QDate DateHeureEphemeride(const QString& texte, double& fraction)
         ErreurChampEphemeride(texte);
     fraction = 0;
     if (t >= 0) {
-        QString heure = texte.mid(t + 1);
-        if (const qsizetype point = heure.indexOf(u'.'); point >= 0)
+        QString heure = texte.mid(t + 1).trimmed();
+        // Universal time is the time as written.
+        if (heure.endsWith(u'Z'))
+            heure.chop(1);
+        // The seconds keep their decimals: rows half a second apart keep their times.
+        double decimales = 0;
+        if (const qsizetype point = heure.indexOf(u'.'); point >= 0) {
+            qsizetype fin = point + 1;
+            while (fin < heure.size() && heure[fin].isDigit())
+                ++fin;
+            if (fin > point + 1)
+                decimales = QStringView(heure).sliced(point, fin - point).toDouble();
             heure.truncate(point);
-        fraction = FractionJour(heure.trimmed());
+        }
+        fraction = FractionJour(heure.trimmed()) + decimales / 86400.0;
     }
     return jour;
 }

@@ -20,8 +20,9 @@ QString HeureDepuisGroupes(const QString& champ);
 // decimals of the seconds included.
 double HeuresEnDegres(const QString& champ);
 
-// A date "year-month-day" (or "day/month/year"), then optionally "T" and a time of day whose
-// decimals are dropped: the day, and in `fraction` the part of it.
+// A date "year-month-day" (or "day/month/year"), then optionally "T" and a time of day, the
+// decimals of its seconds kept and a "Z" of universal time passed over: the day, and in
+// `fraction` the part of it.
 QDate DateHeureEphemeride(const QString& texte, double& fraction);
 
 // The date as the text column of an ephemeris table shows it: "05 mars 2024" in the user's locale.

@@ -1,4 +1,5 @@
 #include "io/loggerpro.h"
+#include "io/fusion_unites.h"
 #include "io/textes_lecture.h"
 
 #include "io/tw3_fenetres.h"
@@ -96,6 +97,19 @@ struct Tcolonne {
     bool donnees = false;
     TcodeGrandeur index = grandeurInconnue;
     int lignes = 0; // values of its last cells
+    // From the column's unit to that of the quantity it goes into, when that one was there before.
+    TconversionFusion conversion;
+};
+
+// A column whose unit does not convert to its quantity's: the file is not read.
+class ErefusUnite : public std::exception {
+public:
+    explicit ErefusUnite(QString message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return "unit refused"; }
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
 };
 
 struct Tconstante {
@@ -327,6 +341,12 @@ private:
             }
         } else {
             colonne.index = VariableColonne(IndexLu(colonne.nomCourt));
+            // The values go into the quantity in its unit: 7 cm into x in metres are 0.07.
+            if (const Tgrandeur* g = tabGrandeurs[colonne.index]) {
+                colonne.conversion = ConversionFusion(colonne.nomCourt, colonne.unite, g->nom, *g, false);
+                if (!colonne.conversion.possible)
+                    throw ErefusUnite(colonne.conversion.refus);
+            }
         }
         ++nbreColonnes_;
     }
@@ -343,7 +363,11 @@ private:
             return;
         TVecteur& valeurs = page.ValeurVar[colonne.index];
         colonne.lignes = std::min({n, page.nmes(), static_cast<int>(valeurs.size())});
-        std::copy_n(valeurs_.begin(), colonne.lignes, valeurs.begin());
+        if (colonne.conversion.Identite())
+            std::copy_n(valeurs_.begin(), colonne.lignes, valeurs.begin());
+        else
+            for (int i = 0; i < colonne.lignes; ++i)
+                valeurs[static_cast<std::size_t>(i)] = colonne.conversion.Convertit(valeurs_[static_cast<std::size_t>(i)]);
     }
 
     // The formulas of the calculated columns as expression lines of the created variables.
@@ -491,6 +515,11 @@ bool ImporteLoggerPro(const QString& NomFichier)
         if (lu && pageCourante > 0)
             tabPages[pageCourante]->AffecteVariableP(false);
         return lu;
+    } catch (const ErefusUnite& refus) {
+        avant.Restaure();
+        erreurFichier.clear();
+        AfficheErreur(refus.message(), 0);
+        return false;
     } catch (const std::exception&) {
         // Input and conversion errors, and memory that ran out.
     }

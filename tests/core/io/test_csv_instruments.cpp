@@ -32,6 +32,13 @@ TEST_F(ImportInstrument, OscilloscopeFormatMemoire)
     EXPECT_FALSE(Importe(Memoire(128)));
     EXPECT_EQ(erreurFichier, "Incorrect data in file");
 
+    // A long waveform is read whole, its last sample at its time.
+    RazDocument();
+    ASSERT_TRUE(Importe(Memoire(10000)));
+    ASSERT_EQ(Valeurs("t").size(), 10000u);
+    EXPECT_DOUBLE_EQ(Valeurs("t")[9999], 9999 * 1E-5);
+    EXPECT_DOUBLE_EQ(Valeurs("CH1")[9999], 1.25);
+
     RazDocument();
     EXPECT_FALSE(Importe(Memoire(200).replace("50,\r\n\r\n50", "50,\r\n\r\ncinquante")));
     EXPECT_EQ(erreurFichier, "File read error");
@@ -152,6 +159,21 @@ TEST_F(ImportInstrument, PageAjouteeAuxDeuxPremieresVariables)
     EXPECT_EQ(Noms(), (QStringList{"t", "CH1"}));
     EXPECT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->nmes(), 140);
+
+    // Into quantities of other units the values are converted (1.25 V are 1250 mV, row 7 at
+    // 0.07 ms); a unit that does not convert leaves the document, and the user is told.
+    Grandeur("t").AffecteNomUnite(QStringLiteral("ms"));
+    Grandeur("CH1").AffecteNomUnite(QStringLiteral("mV"));
+    ASSERT_TRUE(Importe(Memoire(150), false));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_DOUBLE_EQ(Valeurs("t", 3)[7], 0.07);
+    EXPECT_DOUBLE_EQ(Valeurs("CH1", 3)[7], 1250);
+    Grandeur("CH1").AffecteNomUnite(QStringLiteral("K"));
+    utilisateur.erreurs.clear();
+    EXPECT_FALSE(Importe(Memoire(150), false));
+    EXPECT_EQ(NbrePages, 3);
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added V is in V, which does not convert to the unit of CH1 (K): nothing is added."});
 }
 
 } // namespace

@@ -118,6 +118,19 @@ TEST_F(ImportPasco, AjouteeAuDocumentSesEssaisDeviennentDesPagesDePlus)
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->CommentaireP, "A");
     EXPECT_EQ(pageCourante, 2);
+
+    // Added in other units, the values go into the quantities' units (column 1, 20 + 0.5 i, in
+    // cm); a unit that does not convert leaves the document as it was, and the user is told.
+    ASSERT_TRUE(Importe(Export({"C", "C", "C"}, {temps, QStringLiteral("Position (cm)"), vitesse}, {10, 10, 10}),
+                        false, true));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_TRUE(MemesValeurs(Valeurs("d", 3), {0.2, 0.205, 0.21, 0.215, 0.22, 0.225, 0.23, 0.235, 0.24, 0.245}));
+    utilisateur.erreurs.clear();
+    EXPECT_FALSE(Importe(Export({"D", "D", "D"}, {temps, QStringLiteral("Position (s)"), vitesse}, {10, 10, 10}),
+                         false, true));
+    EXPECT_EQ(NbrePages, 3);
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added d is in s, which does not convert to the unit of d (m): nothing is added."});
 }
 
 } // namespace

@@ -194,6 +194,26 @@ TEST_F(ImportLogger, UneFusionAssocieLesColonnesParLeurNom)
     EXPECT_EQ(NbrePages, 2);
 }
 
+// Merged columns go into the document's quantities in their units; a unit that does not convert
+// leaves the document as it was, and the user is told.
+TEST_F(ImportLogger, UneFusionConvertitLesUnitesOuLaisseLeDocument)
+{
+    Ajoute("t").AffecteNomUnite(QStringLiteral("s"));
+    Ajoute("x").AffecteNomUnite(QStringLiteral("m"));
+    Page(3);
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 500 1000 1500", "ms"), Col(2, "x", "7 8 9 10", "cm")})));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "t"), {0, 0.5, 1, 1.5}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "x"), {0.07, 0.08, 0.09, 0.1}));
+
+    EXPECT_FALSE(Importe(Jeu({Col(1, "t", "0 1 2 3", "s"), Col(2, "x", "7 8 9 10", "V")})));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added x is in V, which does not convert to the unit of x (m): nothing is added."});
+    EXPECT_EQ(erreurFichier, "");
+}
+
 TEST_F(ImportLogger, UnFichierIlliblePrevientEtLaisseLeDocument)
 {
     Ajoute("t");

@@ -59,9 +59,10 @@ TEST_F(Ephemerides, ListingTexteDonneUnePageDeLongitudesEnGraphePolaire)
     ASSERT_EQ(page.nmes(), 3);
     EXPECT_EQ(page.CommentaireP,
               "Mars : Système de coordonnées : héliocentrique, Sphériques, Astrométrique");
+    // The first time has half a second more than the others: 43199.5 s, then 172799.5 s later.
     EXPECT_DOUBLE_EQ(V("t", 0), 0);
-    EXPECT_DOUBLE_EQ(V("t", 1), 0.5);
-    EXPECT_DOUBLE_EQ(V("t", 2), 2);
+    EXPECT_NEAR(V("t", 1) * 86400, 43199.5, 1E-5);
+    EXPECT_NEAR(V("t", 2) * 86400, 172799.5, 1E-5);
     EXPECT_DOUBLE_EQ(V("λ", 0), 12.51);
     EXPECT_DOUBLE_EQ(V("λ", 1), -0.5);
     EXPECT_DOUBLE_EQ(V("λ", 2), 123.456);

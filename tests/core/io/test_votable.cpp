@@ -144,10 +144,15 @@ TEST_F(VOTable, DateLoinDuDebutEtGrapheXY)
                           "<vot:FIELD name=\"Date\" datatype=\"char\"><vot:DESCRIPTION>ISO date</vot:DESCRIPTION>"
                           "</vot:FIELD>";
     ASSERT_TRUE(ImporteVOTable(
-        Ecrit(Table({}, xy, Ligne({"1", "2", "2024-03-05T12:00:00.5"}) + Ligne({"3", "4", "2024-03-06"}))), true));
+        Ecrit(Table({}, xy,
+                    Ligne({"1", "2", "2024-03-05T12:00:00.5"}) + Ligne({"3", "4", "2024-03-06"}) +
+                        Ligne({"5", "6", "2024-03-06T06:00:00.250Z"}))),
+        true));
     EXPECT_EQ(Noms(), QStringList({"X", "Y", "Date"}));
-    EXPECT_DOUBLE_EQ(V("Date", 0), 45356.5);
+    // The decimals of the seconds are kept (days from 1899-12-30, by hand).
+    EXPECT_NEAR(V("Date", 0), 45356.500005787035, 1E-10);
     EXPECT_DOUBLE_EQ(V("Date", 1), 45357);
+    EXPECT_NEAR(V("Date", 2), 45357.250002893516, 1E-10);
     EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomX, "X");
     EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomY, "Y");
     EXPECT_FALSE(vue.GrapheVariab().OptionGraphe.contient(OgPolaire));
