@@ -2,6 +2,7 @@
 
 #include "ui_valeurs.h"
 
+#include "model/compile_document.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/newvar.h"
 #include "shell/newvar_creation.h"

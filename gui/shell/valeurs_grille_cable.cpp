@@ -26,6 +26,7 @@
 #include "shell/valeurs_cellules.h"
 #include "shell/valeurs_grille_interne.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
