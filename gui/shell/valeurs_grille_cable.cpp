@@ -694,10 +694,11 @@ void ProprietesParam(TFValeurs& f, bool globale, int colonne)
 void SupprimeEnGardantAjustements(const std::function<void()>& suppression)
 {
     avantSuppression.reset();
-    // Only fits a save writes are worth the document's digest (a long recording's rows).
+    // Only fits a save writes, or models whose intervals a row deletion moves, are worth the
+    // document's digest (a long recording's rows).
     std::optional<TavantProprietes> avant;
     TajustementsProprietes ajustements = AjustementsProprietes();
-    const bool ajustes = ajustements.glbEcrit ||
+    const bool ajustes = ajustements.glbEcrit || NbreModeles > 0 ||
                          std::any_of(ajustements.pages.begin(), ajustements.pages.end(),
                                      [](const TajustementsProprietes::Tpage& p) { return p.ecrit; });
     if (ajustes)

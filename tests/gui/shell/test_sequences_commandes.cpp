@@ -2387,6 +2387,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "delrowsundo"},
     {Tdocument::clavier, "delrowsundo"},
     {Tdocument::page2, "delvarundo"},
+    // Rows deleted then put back once Reset dropped every fit: the models' intervals are what
+    // they were (the deletion set an unset interval to the rows it left).
+    {Tdocument::animation, "macrocolumns paramadd saveastyped saveparam reset valueback delrowsundo", 1426},
     {Tdocument::ajuste, "delvarundo"},
     // The crosshair's readings saved under the names offered, gaps included; a name refused then
     // Cancel makes nothing.
