@@ -177,6 +177,7 @@ void SupprimePage(int index, bool sauve)
     if (sauve) {
         auto record = std::make_unique<Tsauvegarde>();
         record->undo = UsupprPage;
+        record->NumeroPage = index;
         record->PageSauvee = std::move(page);
         pileSauvegarde.Push(std::move(record));
     }

@@ -191,9 +191,14 @@ bool RestaurePage(Tsauvegarde& S)
         return false;
     if (S.slotsPageNotes)
         RemetSlots(*S.PageSauvee, S.slotsPage);
+    // Back at the place it was deleted from, the pages after it moved up again: the document is
+    // the one before the deletion, page numbers included.
+    const int place = S.NumeroPage >= 1 && S.NumeroPage <= NbrePages + 1 ? S.NumeroPage : NbrePages + 1;
     ++NbrePages;
-    tabPages[NbrePages] = std::move(S.PageSauvee);
-    pageCourante = NbrePages;
+    for (int p = NbrePages; p > place; --p)
+        tabPages[p] = std::move(tabPages[p - 1]);
+    tabPages[place] = std::move(S.PageSauvee);
+    pageCourante = place;
     return true;
 }
 

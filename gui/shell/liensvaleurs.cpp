@@ -2,14 +2,20 @@
 
 #include "ui_valeurs.h"
 
+#include "model/compile_document.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/newvar.h"
 #include "shell/newvar_creation.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
 #include <QAction>
+#include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 TliensValeurs liensValeurs;
 
@@ -70,12 +76,31 @@ void CableDialoguesGrandeurs(TFValeurs& f)
 
     const auto ajoute = [&f] {
         f.ValideCelluleCourante();
+        std::vector<const Tgrandeur*> avant;
+        for (int k = 0; k < NbreConst; ++k)
+            avant.push_back(tabGrandeurs[indexConst[static_cast<std::size_t>(k)]]);
         if (AjouteGrandeurDlg(&f, GenreSelonOnglet(f))) {
             f.ArreteRappel();
             modifDonnees = true;
-            // The new parameter's cell shows selected: the value typed next goes into it.
-            if (f.ui->Feuillets->currentWidget() == f.ui->ParamSheet && f.ui->GridParam->isVisible())
-                f.ui->GridParam->setFocus();
+            // The new parameter's cell shows selected: the value typed next goes into it, not
+            // into the first column's (another constant's, in a document that has some).
+            if (f.ui->Feuillets->currentWidget() == f.ui->ParamSheet && f.ui->GridParam->isVisible()) {
+                f.TraceGridParam();
+                const Tgrandeur* nouvelle = nullptr;
+                for (int k = 0; k < NbreConst && nouvelle == nullptr; ++k) {
+                    const Tgrandeur* g = tabGrandeurs[indexConst[static_cast<std::size_t>(k)]];
+                    if (std::find(avant.begin(), avant.end(), g) == avant.end())
+                        nouvelle = g;
+                }
+                QTableView* grille = f.ui->GridParam;
+                const QAbstractItemModel* modele = grille->model();
+                for (int c = 0; c < modele->columnCount() && nouvelle != nullptr; ++c)
+                    if (f.modeleParam->GrandeurColonne(c) == nouvelle) {
+                        grille->setCurrentIndex(modele->index(std::clamp(pageCourante - 1, 0, modele->rowCount() - 1), c));
+                        break;
+                    }
+                grille->setFocus();
+            }
         }
     };
     const auto supprime = [&f] {
@@ -84,7 +109,9 @@ void CableDialoguesGrandeurs(TFValeurs& f)
         const QString nom = f.NomGrandeurColonne();
         f.MajBtnClick();
         f.ValideCelluleCourante();
-        if (ChoisitGrandeur(&f, oSuppression, nom)) {
+        bool supprimee = false;
+        SupprimeEnGardantAjustements([&] { supprimee = ChoisitGrandeur(&f, oSuppression, nom); });
+        if (supprimee) {
             f.Recompiler = true;
             f.MajGridVariab = true;
             f.WMTavCalcul(1);

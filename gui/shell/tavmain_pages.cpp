@@ -26,6 +26,7 @@
 #include "shell/selparam.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/travail_long.h"
@@ -305,7 +306,7 @@ void TpanneauPages::PageDelClick()
 {
     if (!ConfirmeOuiNon(QStringLiteral("Delete page %1?").arg(pageCourante), 0))
         return;
-    SupprimePage(pageCourante, true);
+    SupprimeEnGardantAjustements([] { SupprimePage(pageCourante, true); });
     // The page is gone from what Save writes: Exit, New and Open ask before it is lost.
     modifDonnees = true;
     cadre_.EnvoieMaj(MajSupprPage);
@@ -431,6 +432,11 @@ void TpanneauPages::RestaurerItemClick()
     } else if (const int code = NotificationRestaure(record->undo); code >= 0) {
         cadre_.EnvoieMaj(code);
     }
+    // The deletion cancelled, the document is the one before it: so are its fits, once the
+    // windows have done what the undo made them post (a page's own model compiled).
+    QMetaObject::invokeMethod(
+        &cadre_, [fait = static_cast<const void*>(record.get())] { RetrouveAvantSuppression(fait); },
+        Qt::QueuedConnection);
     record->LibereS();
 }
 

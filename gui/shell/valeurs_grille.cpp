@@ -624,7 +624,7 @@ void TFValeurs::DelSelectItemClick()
             SauveLigne << modeleVariab->TexteCellule(c, entree);
         SauveLigneCourante = true;
     }
-    SupprimeLignes(*page, haut, bas);
+    SupprimeEnGardantAjustements([&] { SupprimeLignes(*page, haut, bas); });
     EnvoieMaj(MajLigne);
     MajGridVariab = true;
     TraceGridVariab();

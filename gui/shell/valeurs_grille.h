@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class TFValeurs;
 class Tgrandeur;
@@ -206,3 +207,9 @@ inline constexpr int roleUnite = Qt::UserRole + 2;
 
 // Connects the grids of the window: models, views, editing, keys, mouse and the tabs' commands.
 void CableGrilles(TFValeurs& fenetre);
+
+// A deletion Edit > Undo may cancel (a page, rows, a quantity), run with the document and its
+// fits kept as they stand: the undo that cancels it gives the fits back once the document is
+// again the one before it (RetrouveAvantSuppression, after the windows were told).
+void SupprimeEnGardantAjustements(const std::function<void()>& suppression);
+void RetrouveAvantSuppression(const void* record);

@@ -13,6 +13,7 @@
 #include "model/compile_modele.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "model/compile_undo.h"
 #include "model/notification.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -25,6 +26,7 @@
 #include "shell/valeurs_cellules.h"
 #include "shell/valeurs_grille_interne.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
@@ -427,17 +429,27 @@ void TraceTableValeurs(TFValeurs& f)
 
 void TraceParametres(TFValeurs& f)
 {
+    QTableView* grille = f.ui->GridParam;
+    // The column shown current stays that of its quantity (a parameter just added among others).
+    const Tgrandeur* courante =
+        grille->currentIndex().isValid() ? f.modeleParam->GrandeurColonne(grille->currentIndex().column()) : nullptr;
     f.modeleParam->Reconstruit();
     f.modeleParamGlb->Reconstruit();
-    QTableView* grille = f.ui->GridParam;
     grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grille->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     grille->verticalHeader()->setFixedWidth(3 * std::max(largeurCaractereGrille, 8));
     grille->setVisible(f.modeleParam->columnCount() > 0);
     f.ui->GridParamGlb->setVisible(f.modeleParamGlb->columnCount() > 0);
-    if (f.modeleParam->rowCount() > 0)
+    if (f.modeleParam->rowCount() > 0) {
+        int colonne = 0;
+        for (int c = 0; c < f.modeleParam->columnCount() && courante != nullptr; ++c)
+            if (f.modeleParam->GrandeurColonne(c) == courante && !f.modeleParam->ColonneIncertitude(c)) {
+                colonne = c;
+                break;
+            }
         grille->setCurrentIndex(
-            f.modeleParam->index(std::clamp(pageCourante - 1, 0, f.modeleParam->rowCount() - 1), 0));
+            f.modeleParam->index(std::clamp(pageCourante - 1, 0, f.modeleParam->rowCount() - 1), colonne));
+    }
     if (f.modeleParamGlb->columnCount() > 0)
         f.ui->GridParamGlb->setCurrentIndex(f.modeleParamGlb->index(0, 0));
     f.ui->TriPageBtn->setVisible(NbrePages > 2);
@@ -491,6 +503,8 @@ struct TajustementsProprietes {
         bool ecrit = false;
         bool inacheve = false;
         TableauParam valeurs, incert, incert95;
+        // The models' intervals: rows deleted then put back leave them where the deletion did.
+        TableauBornes debut, fin;
     };
     std::vector<Tpage> pages;
     std::optional<TfgrapheParam::TajustementGlbEcrit> glbLu;
@@ -510,7 +524,8 @@ TajustementsProprietes AjustementsProprietes()
             a.pages.push_back({page->ModeleCalcule, page->ParamAjustes, page->ModeleErrone,
                                FgrapheVariab->ModeleCalcLu[i], FgrapheVariab->ModeleInacheveLu[i],
                                FgrapheVariab->PageAjusteeEcrite(p), FgrapheVariab->PageInachevee(p),
-                               page->ValeurParam[ParamNormal], page->incertParam, page->incert95Param});
+                               page->ValeurParam[ParamNormal], page->incertParam, page->incert95Param,
+                               page->Debut, page->Fin});
         }
     if (fgrapheParam != nullptr) {
         a.glbLu = fgrapheParam->ajustementGlbLu;
@@ -538,6 +553,8 @@ void RemetAjustements(const TajustementsProprietes& a, bool brut)
             page.ValeurParam[ParamNormal] = f.valeurs;
             page.incertParam = f.incert;
             page.incert95Param = f.incert95;
+            page.Debut = f.debut;
+            page.Fin = f.fin;
         }
     if (fgrapheParam != nullptr && static_cast<int>(a.glbValeurs.size()) == std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam)) {
         fgrapheParam->ajustementGlbLu = brut ? a.glbLu : a.glbEcrit;
@@ -574,27 +591,45 @@ std::vector<const Tpage*> PagesDuDocument()
 }
 std::optional<TavantProprietes> avantProprietes;
 
-// The fits the compilation of a property change dropped come back when the document is again
-// what it was before the property first changed: their models and what they read are those
-// they were fitted on. They come back as a read gives them, shown from what they stored.
-void RetrouveAjustements()
+// The document before the last deletion Undo may cancel, and that deletion's record.
+struct TavantSuppression {
+    TavantProprietes avant;
+    const void* record = nullptr;
+};
+std::optional<TavantSuppression> avantSuppression;
+
+// The fits of `avant` come back when the document, with them, is again what it was: their
+// models and what they read are those they were fitted on. They come back as a read gives
+// them, shown from what they stored. False, and the fits left as they stand, otherwise.
+bool RetrouveAjustementsDe(const TavantProprietes& avant)
 {
-    if (!avantProprietes || avantProprietes->pages != PagesDuDocument())
-        return;
+    if (avant.pages != PagesDuDocument())
+        return false;
     const TajustementsProprietes maintenant = AjustementsProprietes();
-    RemetAjustements(avantProprietes->ajustements, false);
+    RemetAjustements(avant.ajustements, false);
     const std::optional<TempreinteDocument> empreinte = EmpreinteDocument();
-    if (!empreinte || !(*empreinte == avantProprietes->empreinte)) {
+    if (!empreinte || !(*empreinte == avant.empreinte)) {
         RemetAjustements(maintenant, true);
-        return;
+        return false;
     }
-    avantProprietes.reset();
-    if (FgrapheVariab != nullptr && FgrapheVariab->PanelModeleOuvert())
-        FgrapheVariab->MontreAjustementsLus();
+    // In the order opening takes: the parameter graph's fit first, on the pages as they stand;
+    // the pages' fits shown then leave it be. Shown first, they found the parameter graph on
+    // pages evaluated before constants were added since (saved parameters), and dropped its fit.
     if (fgrapheParam != nullptr && fgrapheParam->ajustementGlbLu) {
         fgrapheParam->majFichierEnCours = true;
         fgrapheParam->FinChargement();
     }
+    if (FgrapheVariab != nullptr && FgrapheVariab->PanelModeleOuvert())
+        FgrapheVariab->MontreAjustementsLus();
+    return true;
+}
+
+// The fits the compilation of a property change dropped come back when the document is again
+// what it was before the property first changed.
+void RetrouveAjustements()
+{
+    if (avantProprietes && RetrouveAjustementsDe(*avantProprietes))
+        avantProprietes.reset();
 }
 
 } // namespace
@@ -655,6 +690,35 @@ void ProprietesParam(TFValeurs& f, bool globale, int colonne)
 }
 
 } // namespace
+
+void SupprimeEnGardantAjustements(const std::function<void()>& suppression)
+{
+    avantSuppression.reset();
+    // Only fits a save writes, or models whose intervals a row deletion moves, are worth the
+    // document's digest (a long recording's rows).
+    std::optional<TavantProprietes> avant;
+    TajustementsProprietes ajustements = AjustementsProprietes();
+    const bool ajustes = ajustements.glbEcrit || NbreModeles > 0 ||
+                         std::any_of(ajustements.pages.begin(), ajustements.pages.end(),
+                                     [](const TajustementsProprietes::Tpage& p) { return p.ecrit; });
+    if (ajustes)
+        if (const std::optional<TempreinteDocument> empreinte = EmpreinteDocument())
+            avant = TavantProprietes{*empreinte, std::move(ajustements), PagesDuDocument()};
+    const Tsauvegarde* dernier = pileSauvegarde.Peek();
+    suppression();
+    const Tsauvegarde* record = pileSauvegarde.Peek();
+    if (avant && record != nullptr && record != dernier)
+        avantSuppression = TavantSuppression{std::move(*avant), record};
+}
+
+void RetrouveAvantSuppression(const void* record)
+{
+    if (!avantSuppression || avantSuppression->record != record)
+        return;
+    const TavantSuppression avant = std::move(*avantSuppression);
+    avantSuppression.reset();
+    RetrouveAjustementsDe(avant.avant);
+}
 
 TgenreCalcul GenreCalculColonne(const TmodeleVariab& modele, int colonne)
 {

@@ -40,6 +40,7 @@ protected:
     {
         auto s = std::make_unique<Tsauvegarde>();
         s->undo = UsupprPage;
+        s->NumeroPage = static_cast<TCodePage>(p);
         s->PageSauvee = std::move(tabPages[p]);
         for (int k = p; k < NbrePages; ++k)
             tabPages[k] = std::move(tabPages[k + 1]);
@@ -189,7 +190,7 @@ TEST_F(Annulation, LesLignesNeDepassentPasLeMaximum)
     EXPECT_EQ(s.nbre(), 3000);
 }
 
-TEST_F(Annulation, LaPageSupprimeeRevientEnDernier)
+TEST_F(Annulation, LaPageSupprimeeRevientASaPlace)
 {
     Ajoute("x");
     Ajoute("y");
@@ -205,9 +206,10 @@ TEST_F(Annulation, LaPageSupprimeeRevientEnDernier)
 
     ASSERT_TRUE(pileSauvegarde.Pop()->Restaure());
     EXPECT_EQ(NbrePages, 3);
-    EXPECT_EQ(pageCourante, 3);
-    EXPECT_EQ(tabPages[3]->ValeurVar[0][0], 2);
-    EXPECT_EQ(tabPages[2]->ValeurVar[0][0], 3);
+    // Back at its place, shown.
+    EXPECT_EQ(pageCourante, 2);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(tabPages[p]->ValeurVar[0][0], p);
 
     // Deleted again, then a quantity goes: the page's columns follow their quantities.
     SupprimePage(3);
@@ -215,8 +217,8 @@ TEST_F(Annulation, LaPageSupprimeeRevientEnDernier)
     std::unique_ptr<Tsauvegarde> quantite = pileSauvegarde.Pop();
     ASSERT_TRUE(pileSauvegarde.Pop()->Restaure());
     const Tpage& revenue = *tabPages[3];
-    EXPECT_EQ(revenue.ValeurVar[IndexGrandeur("x")][0], 2);
-    EXPECT_EQ(revenue.ValeurVar[IndexGrandeur("z")][0], 200);
+    EXPECT_EQ(revenue.ValeurVar[IndexGrandeur("x")][0], 3);
+    EXPECT_EQ(revenue.ValeurVar[IndexGrandeur("z")][0], 300);
     EXPECT_EQ(revenue.ValeurVar[2].size(), 0u);
 }
 

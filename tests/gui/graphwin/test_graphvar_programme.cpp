@@ -310,11 +310,20 @@ TEST_F(ModeleProgramme, AnEditOfOnePageDropsTheFitOfThatPageOnly)
         ASSERT_TRUE(tabPages[3]->ModeleCalcule);
         c.edite();
         AttendDessin();
-        EXPECT_EQ(Resultats().toStdString(), "");
+        // A deletion undone gives the page its rows back, and with them the fit they had.
+        const bool annulee = QLatin1String(c.nom) == QLatin1String("a deletion undone");
+        if (annulee)
+            EXPECT_TRUE(QTest::qWaitFor([] { return Resultats().contains(u'\u00b1'); }, 10000))
+                << Resultats().toStdString();
+        else
+            EXPECT_EQ(Resultats().toStdString(), "");
         const QString copie = Chemin(QStringLiteral("%1.tw3").arg(&c - cas));
         EnregistreSous(copie);
         const QByteArray apres = Octets(copie);
-        EXPECT_EQ(Sections(apres, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|0"});
+        EXPECT_EQ(Sections(apres, QStringLiteral("MODELECALC")),
+                  QStringList{annulee ? "&3 MODELECALC|1|1|1" : "&3 MODELECALC|1|1|0"});
+        if (annulee)
+            EXPECT_EQ(SansDisposition(apres), SansDisposition(octets));
         EXPECT_EQ(Sections(apres, QStringLiteral("PARAM")).mid(0, 8), ajustements);
         VaALaPage(1);
         EXPECT_EQ(Resultats().toStdString(), page1.toStdString());

@@ -51,6 +51,7 @@
 #include "shell/modif.h"
 #include "shell/newvar.h"
 #include "shell/selpage.h"
+#include "shell/supprdlg.h"
 #include "shell/valeurs_grille.h"
 #include "shell/valeurs.h"
 #include "util/fft.h"
@@ -620,6 +621,8 @@ protected:
         const std::size_t questions = utilisateur.questions.size();
         (this->*etape.action)(alea);
         QCoreApplication::processEvents();
+        if (etape.action != &SequencesCommandes::SupprimePage)
+            avantSuppression_.reset();
         if (::testing::Test::HasFatalFailure())
             return false;
         const Etat apres = Releve();
@@ -1032,7 +1035,85 @@ protected:
         delta->click();
         QCoreApplication::processEvents();
     }
-    void Annule(std::mt19937&) { Declenche("RestaurerItem"); }
+    void Annule(std::mt19937&)
+    {
+        // As the Edit menu opened shows it.
+        Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+        Declenche("RestaurerItem");
+        QCoreApplication::processEvents();
+        // Undo right after a deletion gives back what Save wrote before it.
+        if (avantSuppression_) {
+            const QByteArray apres = Releve().ecrits;
+            EXPECT_TRUE(apres == *avantSuppression_) << "the deletion undone, what Save writes differs:\n"
+                                                      << Differences(*avantSuppression_, apres).toStdString();
+        }
+    }
+    // What Save wrote before the deletion the last step made, when nothing waited to be applied.
+    void NoteAvantSuppression()
+    {
+        const Etat etat = Releve();
+        if (!etat.enAttente && !etat.ligne)
+            avantSuppression_ = etat.ecrits;
+    }
+    // A page, rows, or a quantity deleted, then Edit > Undo.
+    void SupprimePagePuisAnnule(std::mt19937& alea)
+    {
+        if (NbrePages < 2)
+            return;
+        SupprimePage(alea);
+        Annule(alea);
+    }
+    void SupprimeLignesPuisAnnule(std::mt19937& alea)
+    {
+        // A simulation's rows put back are computed again on another step of its control
+        // variable: not mended yet, left out.
+        if (FValeurs == nullptr || pageCourante <= 0 || modeAcquisition == acqSimulation)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QCoreApplication::processEvents();
+        const int lignes = tabPages[pageCourante]->nmes();
+        const QAbstractItemModel& modele = *grille->model();
+        if (lignes < 2 || modele.columnCount() < 1 || !Enfant<QAbstractButton>(FValeurs, "DelLinesBtn")->isVisible())
+            return;
+        const int premiere = Entre(alea, 0, lignes - 2);
+        grille->selectionModel()->select(QItemSelection(modele.index(premiere, 0), modele.index(premiere + 1, 0)),
+                                         QItemSelectionModel::ClearAndSelect);
+        NoteAvantSuppression();
+        utilisateur.reponses.push_back(true);
+        Enfant<QAbstractButton>(FValeurs, "DelLinesBtn")->click();
+        utilisateur.reponses.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabPages[pageCourante]->nmes(), lignes - 2) << "two rows selected, and not deleted";
+        Annule(alea);
+    }
+    void SupprimeGrandeurPuisAnnule(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || NbreVariabExp < 2)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        QCoreApplication::processEvents();
+        const QString nom = tabGrandeurs[indexVariabExp[Entre(alea, 0, NbreVariabExp - 1)]]->nom;
+        NoteAvantSuppression();
+        bool ouvert = false;
+        QuandModal<TSuppressionDlg>([&](TSuppressionDlg* d) {
+            ouvert = true;
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ListeVariableBox"));
+            liste->setCurrentItem(liste->findItems(nom, Qt::MatchExactly).value(0));
+            d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        Enfant<QAbstractButton>(FValeurs, "DeleteVarBtn")->click();
+        QCoreApplication::processEvents();
+        if (!ouvert || IndexNom(nom) != grandeurInconnue) {
+            avantSuppression_.reset();
+            return;
+        }
+        Annule(alea);
+    }
     // A cell of the column shows that value (its row may have moved to keep the rows sorted).
     static bool DansLaColonne(QTableView* grille, int colonne, double valeur)
     {
@@ -1267,6 +1348,7 @@ protected:
     {
         if (NbrePages < 2)
             return;
+        NoteAvantSuppression();
         QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
         const std::size_t erreurs = utilisateur.erreurs.size();
         utilisateur.reponses.push_back(true);
@@ -1810,6 +1892,8 @@ protected:
     int toursModal_ = 0;
     QStringList boitesLaissees_;
     QStringList messages_;
+    // What Save wrote before the deletion the last step made.
+    std::optional<QByteArray> avantSuppression_;
     // The exchange window listening to the test's macros (a new frame makes a new one).
     QPointer<TFormDDE> macrosEcoutees_;
 };
@@ -1879,9 +1963,10 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"nameback", Tgenre::edition, &S::NomRetour},
         {"saveposition", Tgenre::edition, &S::SauvePosition},
         {"savepositioncancel", Tgenre::edition, &S::SauvePositionAnnulee},
-        // Drawn once the table of a document with a model is no longer rebuilt under the value
-        // being typed after Add (seeds 6 and 24 of ./test's sequences).
-        {"paramadd", Tgenre::edition, &S::AjouteParametre, false},
+        {"paramadd", Tgenre::edition, &S::AjouteParametre},
+        {"delpageundo", Tgenre::edition, &S::SupprimePagePuisAnnule},
+        {"delrowsundo", Tgenre::edition, &S::SupprimeLignesPuisAnnule},
+        {"delvarundo", Tgenre::edition, &S::SupprimeGrandeurPuisAnnule},
     };
     return etapes;
 }
@@ -2287,6 +2372,25 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "paste value paste"},
     {Tdocument::page2, "next unitback"},
     {Tdocument::independantes, "next nameback"},
+    // Parameters saved as constants, then a unit or a name changed and set back: the parameter
+    // graph keeps its fit and its parameters' units.
+    {Tdocument::ajuste, "saveparam unitback"},
+    {Tdocument::ajuste, "saveparam nameback"},
+    {Tdocument::ajuste, "saveparam saveastyped unitback"},
+    // A page, rows or a quantity deleted, then Undo: what Save writes is what it was, the page at
+    // its place with its model and fit.
+    {Tdocument::ajuste, "delpageundo"},
+    {Tdocument::ajuste, "next delpage undo"},
+    {Tdocument::independantes, "delpageundo"},
+    {Tdocument::page2, "delpageundo"},
+    {Tdocument::animation, "next delpageundo"},
+    {Tdocument::ajuste, "delrowsundo"},
+    {Tdocument::clavier, "delrowsundo"},
+    {Tdocument::page2, "delvarundo"},
+    // Rows deleted then put back once Reset dropped every fit: the models' intervals are what
+    // they were (the deletion set an unset interval to the rows it left).
+    {Tdocument::animation, "macrocolumns paramadd saveastyped saveparam reset valueback delrowsundo", 1426},
+    {Tdocument::ajuste, "delvarundo"},
     // The crosshair's readings saved under the names offered, gaps included; a name refused then
     // Cancel makes nothing.
     {Tdocument::ajuste, "saveposition"},
@@ -2296,6 +2400,9 @@ const TcasFixe casFixes[] = {
     // The first value typed after Parameters › Add is the new parameter's.
     {Tdocument::simulation, "paramadd"},
     {Tdocument::clavier, "paramadd save"},
+    // The same on documents whose model is compiled again meanwhile.
+    {Tdocument::ajuste, "paramadd"},
+    {Tdocument::independantes, "paramadd"},
     // Each export read back and held to the screen: the Python arrays, every page's rows in CSV
     // and text, the fit results in LaTeX; none changes what Save writes.
     {Tdocument::ajuste, "pythonread csvread textread latexread next latexread"},

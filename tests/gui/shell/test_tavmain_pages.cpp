@@ -332,10 +332,11 @@ TEST_F(PanneauPages, SuppressionPuisAnnulation)
     grandeurs->codes.clear();
     Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
     Commande("RestaurerItem")->trigger();
-    // The page comes back as the last one, current.
+    // The page comes back at its place, current, the page after it moved back.
     ASSERT_EQ(NbrePages, 3);
-    EXPECT_EQ(tabPages[3]->CommentaireP, "run 2");
-    EXPECT_EQ(Controle<QLabel>("PanelNumPage")->text(), "3/3");
+    EXPECT_EQ(tabPages[2]->CommentaireP, "run 2");
+    EXPECT_EQ(tabPages[3]->CommentaireP, "run 3");
+    EXPECT_EQ(Controle<QLabel>("PanelNumPage")->text(), "2/3");
     EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
 }
 
