@@ -72,7 +72,10 @@ TEST_F(ChoixTangente, TheExtensionListShowsTheTangentWidthAndStoresItsInverse)
     largeurTangente = 0.33;
     Ouvre();
     EXPECT_EQ(C<QComboBox>("LargeurCB")->currentText(), "Medium");
-    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Withut limit"));
+    // Chosen from another extension, so that OK has something to store.
+    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Small"));
+    ASSERT_EQ(C<QComboBox>("LargeurCB")->findText("Unlimited"), 0);
+    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Unlimited"));
     OK();
     EXPECT_EQ(largeurTangente, 1);
 }
