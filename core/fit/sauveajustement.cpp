@@ -210,9 +210,13 @@ bool SauveParametresPages()
         const TcodeGrandeur index = ConstanteCible(parametre->nom);
         if (index == grandeurInconnue)
             return false;
+        // The values go without their uncertainties: one that an earlier save left would not be
+        // the new value's.
         for (int p = 1; p <= NbrePages; ++p)
-            if (PageValide(p))
+            if (PageValide(p)) {
                 tabPages[p]->ValeurConst[index] = tabPages[p]->ValeurParam[ParamNormal][i];
+                tabPages[p]->IncertConst[index] = NaN;
+            }
         CopieUniteEtExpression(*tabGrandeurs[index], parametre);
     }
     return true;

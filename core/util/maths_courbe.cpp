@@ -535,26 +535,30 @@ TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int las
     const int j = lignes[2];
 
     // Mean and RMS value over exactly one period, from one crossing to the next in the same
-    // direction: the curve is integrated by trapezoids over the rows inside the period, with its
-    // two ends on the level at the crossings. Averaging the rows from one crossing row to the next
-    // counted a row twice and gave the RMS value of a sine 4 % low at ten rows a period.
-    double somme = 0;
-    double somme2 = 0;
-    double xPrec = croisements[0];
-    double yPrec = c;
-    const auto ajoute = [&](double xk, double yk) {
-        const double dx = xk - xPrec;
-        somme += dx * (yPrec + yk) / 2;
-        somme2 += dx * (yPrec * yPrec + yk * yk) / 2;
-        xPrec = xk;
-        yPrec = yk;
+    // direction: the rows' values, and their squares, joined by straight lines are integrated
+    // between the two crossings, so that a record of a whole number of rows a period gives the
+    // average of those rows. Averaging the rows from one crossing row to the next counted a row
+    // twice and gave the RMS value of a sine 4 % low at ten rows a period.
+    const auto integrale = [&](auto f) {
+        // The value at x on the segment of rows k-1..k, or the row's own when there is none.
+        const auto surSegment = [&](int k, double xv) {
+            if (k <= 0 || !(X(k) > X(k - 1)))
+                return f(k);
+            return f(k - 1) + (f(k) - f(k - 1)) * (xv - X(k - 1)) / (X(k) - X(k - 1));
+        };
+        const double x0 = croisements[0];
+        const double x2 = croisements[2];
+        // A crossing on a row itself adds no piece (the row before may hold no value).
+        double somme = X(i) > x0 ? (X(i) - x0) * (surSegment(i, x0) + f(i)) / 2 : 0;
+        for (int k = i; k + 1 < j; ++k)
+            somme += (X(k + 1) - X(k)) * (f(k) + f(k + 1)) / 2;
+        if (x2 > X(j - 1))
+            somme += (x2 - X(j - 1)) * (f(j - 1) + surSegment(j, x2)) / 2;
+        return somme;
     };
-    for (int k = i; k < j; ++k)
-        ajoute(X(k), Y(k));
-    ajoute(croisements[2], c);
-    if (!(r.periode > 0))
+    if (!(r.periode > 0) || j <= i)
         return r;
-    r.valeurEff = std::sqrt(somme2 / r.periode);
-    r.valeurMoy = somme / r.periode;
+    r.valeurMoy = integrale([&](int k) { return Y(k); }) / r.periode;
+    r.valeurEff = std::sqrt(integrale([&](int k) { return Y(k) * Y(k); }) / r.periode);
     return r;
 }

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -380,9 +381,13 @@ void TFgrapheVariab::GardeModelesPages()
 
 void TFgrapheVariab::IncertBtnClick()
 {
+    const auto avant = std::pair{avecEllipse, avecChi2};
     avecEllipse = ui->IncertBtn->isChecked();
     if (avecEllipse)
         avecChi2 = true;
+    // The document keeps both switches: Save writes them.
+    if (std::pair{avecEllipse, avecChi2} != avant && pageCourante > 0)
+        modifDonnees = true;
     for (int i = 1; i <= 3; ++i)
         RepaintGraphe(i);
     ui->AffIncert->setChecked(avecEllipse);
@@ -391,6 +396,8 @@ void TFgrapheVariab::IncertBtnClick()
 
 void TFgrapheVariab::AffIncertClick(bool coche)
 {
+    if (avecEllipse != coche && pageCourante > 0)
+        modifDonnees = true;
     avecEllipse = coche;
     ui->IncertBtn->setChecked(avecEllipse);
     ui->AffIncert->setChecked(avecEllipse);
@@ -401,6 +408,8 @@ void TFgrapheVariab::AffIncertClick(bool coche)
 
 void TFgrapheVariab::IncertChi2ItemClick()
 {
+    if (avecChi2 != ui->IncertChi2Item->isChecked() && pageCourante > 0)
+        modifDonnees = true;
     avecChi2 = ui->IncertChi2Item->isChecked();
     raisonSansChi2.clear();
     PosteMessage(WM_TAV_CALCUL, 1);

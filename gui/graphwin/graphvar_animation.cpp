@@ -737,7 +737,7 @@ void TFgrapheVariab::GroupBoxAnimDblClick()
     TAnimParamDlg& dialogue = AnimParamDlgCree(this);
     // What Save writes of each parameter, as it was before the dialog: its Active and Exp. cells
     // act at once, so Cancel gives them back; OK with anything else makes the document one to save.
-    const auto reglages = [this] {
+    const auto reglages = [] {
         std::vector<std::tuple<double, double, double, double, bool, bool>> r;
         for (int i = 0; i < NbreParamAnim(); ++i) {
             const TparamAnimation& p = ParamAnim(i);

@@ -24,6 +24,7 @@
 #include "platform/couleurs.h"
 #include "platform/curseurs.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
@@ -40,6 +41,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -421,13 +423,22 @@ bool TFgrapheVariab::DemarreTangente()
         }
     }
     bool suppression = false;
+    const auto stoechiometrie = std::pair{coeffStoechBecher, coeffStoechBurette};
     if (!crochets.choixTangente || !crochets.choixTangente(suppression)) {
         AffecteCurseur(curSelect);
         return true;
     }
     TgrapheTav& G1 = *Graphes[1];
-    if (suppression && pageCourante >= 0 && pageCourante < nbreListesEquivalence)
-        G1.Equivalences[static_cast<std::size_t>(pageCourante)].Clear();
+    // Save keeps the markers and the stoichiometric coefficients: either changed is a change
+    // Exit asks about.
+    if (std::pair{coeffStoechBecher, coeffStoechBurette} != stoechiometrie && pageCourante > 0)
+        modifDonnees = true;
+    if (suppression && pageCourante >= 0 && pageCourante < nbreListesEquivalence) {
+        TlisteEquivalence& marqueurs = G1.Equivalences[static_cast<std::size_t>(pageCourante)];
+        if (marqueurs.Count() > 0)
+            modifDonnees = true;
+        marqueurs.Clear();
+    }
     AvecDeriveeConservee([&G1] { G1.setCourbeDerivee(); });
     if (IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false) == grandeurInconnue) {
         AffecteCurseur(curSelect);

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -519,7 +520,12 @@ bool TFgrapheVariab::PlaceDessin(TgrapheTav& G, Qt::KeyboardModifiers Shift, int
         return false;
     if (G.posDessinCourant == sdCadre)
         G.RectangleGr(zoneZoom);
+    const auto position = [d] { return std::array{d->x1, d->y1, d->x2, d->y2}; };
+    const auto avant = position();
     d->AffectePosition(X + DeltaXcadre, Y + DeltaYcadre, G.posDessinCourant, Shift);
+    // The annotations are kept by Save: one moved is a change Exit asks about.
+    if (position() != avant && pageCourante > 0)
+        modifDonnees = true;
     InvalideGraphe(indexGrCourant);
     G.DessinCourant = nullptr;
     return true;
@@ -532,8 +538,12 @@ void TFgrapheVariab::RelacheSelect(QWidget*, TgrapheTav& G, Qt::KeyboardModifier
     if (AvecMarqueursMobiles() && G.EquivalenceCourante != nullptr) {
         const bool change = G.EquivalenceCourante->Modif(X + DeltaXcadre, Y + DeltaYcadre, selectEqCourant);
         // The drag left inverted drawings of the marker on the picture: a repaint clears them.
-        if (change || equivalenceDeplacee)
+        // The markers are kept by Save: one moved is a change Exit asks about.
+        if (change || equivalenceDeplacee) {
             InvalideGraphe(indexGrCourant);
+            if (pageCourante > 0)
+                modifDonnees = true;
+        }
         equivalenceDeplacee = false;
         return;
     }

@@ -167,6 +167,7 @@ void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModi
         if (Tdessin* d = G.DessinCourant) {
             G.SupprimeDessin(d);
             Curseur = curSelect;
+            modifDonnees = true;
             InvalideGraphe(indexGrCourant);
         } else if (ligneRappelCourante == lrEquivalenceManuelle) {
             Tequivalence* marqueur = nullptr;
@@ -177,6 +178,7 @@ void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModi
                     G.EquivalenceCourante = nullptr;
                 G.Equivalences[static_cast<std::size_t>(pageCourante)].Remove(marqueur);
                 Curseur = curSelect;
+                modifDonnees = true;
                 InvalideGraphe(indexGrCourant);
             }
         }

@@ -138,6 +138,16 @@ TEST_F(SauveAjustement, ParametresDePageSansIncertitude)
     EXPECT_NEAR(page().ValeurConst[a], 2, 1e-9);
     EXPECT_TRUE(std::isnan(page().IncertConst[a]));
     EXPECT_NEAR(page().ValeurConst[IndexGrandeur("b1")], 1, 1e-9);
+
+    // Saved with its uncertainty first, then fitted to other values and saved page by page: the
+    // new value keeps no uncertainty of the old one.
+    page().ValeurConst[a] = 0;
+    page().IncertConst[a] = 0.5;
+    page().ValeurVar[1] = {1, 4, 7, 10};
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(SauveParametresPages());
+    EXPECT_NEAR(page().ValeurConst[a], 3, 1e-9);
+    EXPECT_TRUE(std::isnan(page().IncertConst[a]));
 }
 
 // The constant that keeps a parameter never takes a name another quantity or a parameter carries,

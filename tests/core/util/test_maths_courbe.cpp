@@ -370,7 +370,7 @@ TEST(ProprietesCourbe, PeuDeLignesParPeriode)
         EXPECT_NEAR(p.periode, c.periode, 0.01 * c.periode);
         // Over one period, whatever the rows it holds: to the four digits the form shows.
         EXPECT_NEAR(p.valeurMoy, 2.0, 0.002);
-        EXPECT_NEAR(p.valeurEff, efficace, 0.003 * efficace);
+        EXPECT_NEAR(p.valeurEff, efficace, 0.001 * efficace);
     }
 }
 
@@ -390,7 +390,11 @@ TEST(ProprietesCourbe, UnSinusDonneSaPeriodeQuelleQueSoitSaPhaseDeDepart)
             x[static_cast<std::size_t>(i)] = i * pas;
             y[static_cast<std::size_t>(i)] = std::sin(2 * pi * (i + decalage) / 40);
         }
-        EXPECT_NEAR(CalculProprietes(x, y, lignes - 1).periode, 1, 1e-9);
+        const TproprietesCourbe p = CalculProprietes(x, y, lignes - 1);
+        EXPECT_NEAR(p.periode, 1, 1e-9);
+        // Forty rows a period: the mean and RMS value of those rows, 0 and √½.
+        EXPECT_NEAR(p.valeurMoy, 0, 1e-9);
+        EXPECT_NEAR(p.valeurEff, std::sqrt(0.5), 1e-9);
     }
     // The record of 48 rows starting on its mid-level, rising or falling.
     for (const double signe : {1.0, -1.0}) {
@@ -399,7 +403,9 @@ TEST(ProprietesCourbe, UnSinusDonneSaPeriodeQuelleQueSoitSaPhaseDeDepart)
             x[static_cast<std::size_t>(i)] = i * pas;
             y[static_cast<std::size_t>(i)] = signe * std::sin(2 * pi * i / 40);
         }
-        EXPECT_NEAR(CalculProprietes(x, y, 47).periode, 1, 1e-9) << signe;
+        const TproprietesCourbe p = CalculProprietes(x, y, 47);
+        EXPECT_NEAR(p.periode, 1, 1e-9) << signe;
+        EXPECT_NEAR(p.valeurEff, std::sqrt(0.5), 1e-9) << signe;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/compile_page.h"
 #include "platform/boitecouleur.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
@@ -71,7 +72,10 @@ TEST_F(ChoixTangente, TheExtensionListShowsTheTangentWidthAndStoresItsInverse)
     largeurTangente = 0.33;
     Ouvre();
     EXPECT_EQ(C<QComboBox>("LargeurCB")->currentText(), "Medium");
-    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Withut limit"));
+    // Chosen from another extension, so that OK has something to store.
+    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Small"));
+    ASSERT_EQ(C<QComboBox>("LargeurCB")->findText("Unlimited"), 0);
+    C<QComboBox>("LargeurCB")->setCurrentIndex(C<QComboBox>("LargeurCB")->findText("Unlimited"));
     OK();
     EXPECT_EQ(largeurTangente, 1);
 }
@@ -194,12 +198,31 @@ TEST_F(TangenteFenetre, TheTangentItemOpensTheDialogWhoseDeletionBoxEmptiesThePa
         ChoixTangenteDlg->findChild<QCheckBox*>("SupprCB")->setChecked(true);
         ChoixTangenteDlg->findChild<QPushButton*>("OKBtn")->click();
     });
+    modifDonnees = false;
     Enfant<QAction>("CurTangenteItem")->trigger();
     EXPECT_EQ(fenetre->Curseur, curEquivalence);
     EXPECT_EQ(ligneRappelCourante, lrTangente);
     EXPECT_EQ(G.Equivalences[1].Count(), 0);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the markers";
+    modifDonnees = false;
     ASSERT_NE(ChoixTangenteDlg, nullptr);
     EXPECT_EQ(ChoixTangenteDlg->parent(), fenetre.get()) << "made once, kept by the window";
+
+    // Other stoichiometric coefficients are the document's too.
+    fenetre->AffecteCurseur(curSelect);
+    QTimer::singleShot(0, [] {
+        if (!QTest::qWaitFor([] { return ChoixTangenteDlg->isVisible(); }, 2000))
+            return;
+        ChoixTangenteDlg->findChild<QComboBox*>("TangenteCB")->setCurrentIndex(0);
+        ChoixTangenteDlg->findChild<QSpinBox*>("Becher")->setValue(2);
+        ChoixTangenteDlg->findChild<QPushButton*>("OKBtn")->click();
+    });
+    Enfant<QAction>("CurTangenteItem")->trigger();
+    EXPECT_EQ(coeffStoechBecher, 2);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the coefficients";
+    modifDonnees = false;
+    coeffStoechBecher = 1;
+    coeffStoechBurette = 1;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
@@ -166,19 +167,27 @@ TEST_F(CommandesFenetre, InterrupteursDesIncertitudes)
     QAction* bouton = Action("IncertBtn");
     bouton->setEnabled(true);
     Action("AffIncert")->setEnabled(true);
+    // Each switch is the document's: Save writes it.
+    modifDonnees = false;
     bouton->trigger();
     EXPECT_TRUE(avecEllipse);
     EXPECT_TRUE(avecChi2) << "drawn uncertainties weigh the fit";
     EXPECT_TRUE(Action("AffIncert")->isChecked());
+    EXPECT_TRUE(modifDonnees);
+    modifDonnees = false;
     Action("AffIncert")->trigger();
     EXPECT_FALSE(avecEllipse);
     EXPECT_FALSE(bouton->isChecked());
+    EXPECT_TRUE(modifDonnees);
 
     fenetre->messagesPostes.clear();
     fenetre->PopupMenuModelePopup();
     ASSERT_TRUE(Action("IncertChi2Item")->isChecked());
+    modifDonnees = false;
     Action("IncertChi2Item")->trigger();
     EXPECT_FALSE(avecChi2);
+    EXPECT_TRUE(modifDonnees);
+    modifDonnees = false;
     EXPECT_EQ(fenetre->messagesPostes, (std::vector<std::pair<std::uint32_t, int>>{{WM_TAV_CALCUL, 1}}));
 }
 

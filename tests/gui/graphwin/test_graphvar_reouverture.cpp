@@ -1292,7 +1292,10 @@ TEST_F(ReouvertureProgramme, DefaultColoursGivenToTheCurvesMakeTheDocumentOneToS
          }},
         {"line width", [](TOptionCouleurDlg* d) { d->findChild<QSpinBox*>("WidthEcranSE")->setValue(3); }}};
     const QString lu = Series(1);
-    for (const auto& [nom, change] : changements) {
+    for (const auto& cas : changements) {
+        // Named copies: a lambda below takes the change, which a structured binding cannot give.
+        const char* const nom = cas.first;
+        const std::function<void(TOptionCouleurDlg*)> change = cas.second;
         SCOPED_TRACE(nom);
         Redemarre();
         Ouvre(lu);

@@ -9,6 +9,7 @@
 #include "graph/reglagesgraphe.h"
 #include "model/compile_page.h"
 #include "platform/controles.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -231,6 +232,7 @@ TEST_F(SourisGraphe, AnAnnotationIsDraggedByItsGrabbedPoint)
 
     Survole(depart);
     EXPECT_EQ(Hint(), "|Drag to move; right-click to choose the line's color and style, or to delete it");
+    modifDonnees = false;
     Appui(depart + QPoint(1, 0));
     EXPECT_EQ(G1().posDessinCourant, sdPoint1);
     Glisse(depart + QPoint(21, 10));
@@ -239,6 +241,8 @@ TEST_F(SourisGraphe, AnAnnotationIsDraggedByItsGrabbedPoint)
     QTRY_VERIFY(G1().modif.vide());
     EXPECT_EQ(QPoint(ligne.x1i, ligne.y1i), depart + QPoint(40, 20));
     EXPECT_EQ(QPoint(ligne.x2i, ligne.y2i), fin2);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the annotations";
+    modifDonnees = false;
 }
 
 TEST_F(SourisGraphe, DraggingTheAbscissaLabelsMovesItsEndOncePastNinePixels)
@@ -313,6 +317,7 @@ TEST_F(SourisGraphe, AMovableTangentDraggedThenRefusedAtTheReleaseIsStillRedrawn
     const QPoint point1(e.x1i, e.y1i);
     const QPoint point2(e.x2i, e.y2i);
 
+    modifDonnees = false;
     Appui(point1);
     EXPECT_EQ(G1().EquivalenceCourante, &e);
     EXPECT_EQ(fenetre->selectEqCourant, sePoint1);
@@ -324,6 +329,8 @@ TEST_F(SourisGraphe, AMovableTangentDraggedThenRefusedAtTheReleaseIsStillRedrawn
     Relache(point2 + QPoint(10, 0));
     EXPECT_EQ(QPoint(e.x1i, e.y1i), point1 + QPoint(0, -40));
     EXPECT_FALSE(G1().modif.vide());
+    EXPECT_TRUE(modifDonnees) << "Save keeps the markers";
+    modifDonnees = false;
 }
 
 } // namespace

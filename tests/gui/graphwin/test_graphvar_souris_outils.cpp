@@ -199,9 +199,12 @@ TEST_F(OutilsSouris, TheEraserTakesAwayTheAnnotationItIsPressedOn)
     Redessine(gmOptions);
     Action("CurGommesItem")->trigger();
     const QPoint p(d.x1i, d.y1i);
+    modifDonnees = false;
     Appui(p);
     Relache(p);
     EXPECT_EQ(G1().Dessins.Count(), 0);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the annotations";
+    modifDonnees = false;
     EXPECT_EQ(fenetre->Curseur, curSelect);
     EXPECT_EQ(Page().nmes(), 20) << "no point goes with it";
 }
