@@ -643,6 +643,18 @@ void TtraceurCourbe::MarqueIncertitude(int i, int x, int y)
     double yrb = yv - k * uy;
     g.RTversXY(xra, yra, c.iMondeC);
     g.RTversXY(xrb, yrb, c.iMondeC);
+    if (!polaire) {
+        // On an inverse scale an end past zero lies beyond every value of the point's sign.
+        auto auDelaDeZero = [](const Tmonde& w, double valeur, double bout, double& s) {
+            if (w.Graduation == gInv && !(bout * valeur > 0)) {
+                s = std::copysign(std::numeric_limits<double>::infinity(), valeur);
+            }
+        };
+        auDelaDeZero(mx, xv, xv - k * ux, xra);
+        auDelaDeZero(mx, xv, xv + k * ux, xrb);
+        auDelaDeZero(my, yv, yv + k * uy, yra);
+        auDelaDeZero(my, yv, yv - k * uy, yrb);
+    }
     const int xa = PixelAuDelaDeLaBande(mx, xra);
     const int ya = PixelAuDelaDeLaBande(my, yra);
     const int xb = PixelAuDelaDeLaBande(mx, xrb);

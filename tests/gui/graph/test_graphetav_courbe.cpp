@@ -403,13 +403,15 @@ TEST_F(Courbe, UncertaintyBarsReachingPastThePlotAreDrawnToItsEdge)
     const Cas cas[] = {
         {"above a linear ordinate", gLin, 2, 9, 0, 3, true, 6, true},
         {"below zero on a logarithmic ordinate", gLog, 2, 2, 0, 3, true, 5, false},
+        // Past zero, 1/y runs off beyond the smallest values, at the top.
+        {"past zero on an inverse ordinate", gInv, 2, 2, 0, 3, true, 5, true},
         {"right of the abscissa", gLin, 3.8, 5, 1, 0, false, 2.8, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         g.raz();
         g.monde[mondeY].Graduation = c.graduation;
-        // On the logarithmic scale two more points of no uncertainty set a range 1..100.
+        // On the logarithmic and inverse scales two more points of no uncertainty set a range 1..100.
         TCourbe* k = courbe({c.vx, 1, 3}, {c.vy, 1, 100}, {trPoint});
         k->incertX = VecteurPropre({c.ux, 0, 0});
         k->incertY = VecteurPropre({c.uy, 0, 0});
