@@ -25,7 +25,9 @@ TsonCourbe SonDeCourbe(const TVecteur& x, const TVecteur& y, int debut, int fin,
     const int n = fin - debut;
     if (n < 2)
         return scTropCourte;
-    const double a = std::nearbyint(n / (x[static_cast<std::size_t>(n - 1)] - x[0]));
+    // The points per unit of abscissa of the rows heard: n intervals between the first and the
+    // last. Counting n points over n - 1 intervals raised every pitch by n / (n - 1).
+    const double a = std::nearbyint(n / (x[static_cast<std::size_t>(fin)] - x[static_cast<std::size_t>(debut)]));
     if (!(a > 0) || !std::isfinite(a))
         return scAbscisse;
     const int r = FrequenceSonCourbe(a);

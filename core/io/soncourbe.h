@@ -17,7 +17,7 @@ enum TsonCourbe {
 };
 
 // The sound of rows debut..fin of the curve (x, y) into son (mono, 16 bits): the rate follows
-// the points per unit of abscissa of its first fin - debut points; values spanning less than
+// the points per unit of abscissa of those rows (fin - debut intervals); values spanning less than
 // 8000 or more than 65000 are scaled to span 58000, all centred on their mid value; a constant
 // curve gives silence. son is untouched when no sound is made.
 TsonCourbe SonDeCourbe(const TVecteur& x, const TVecteur& y, int debut, int fin, TvecteurSon& son);

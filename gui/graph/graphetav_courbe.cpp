@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 const TVecteur TtraceurCourbe::vide;
 
@@ -124,6 +125,20 @@ int PixelSansCode(const Tmonde& w, double s)
 {
     const double p = w.a * s + w.b;
     return std::isnan(p) ? pixelInvalide : static_cast<int>(std::nearbyint(std::clamp(p, -1e8, 1e8)));
+}
+
+// The pixel of scale value s on world w, held within one band's length beyond the band. A value
+// whose logarithm is undefined (zero or below) lies infinitely far on the low side.
+int PixelAuDelaDeLaBande(const Tmonde& w, double s)
+{
+    if (std::isnan(s)) {
+        s = -std::numeric_limits<double>::infinity();
+    }
+    const double p = w.a * s + w.b;
+    const double etendue = std::abs(static_cast<double>(w.maxiInt) - w.miniInt);
+    const double bas = std::min(w.miniInt, w.maxiInt) - etendue;
+    const double haut = std::max(w.miniInt, w.maxiInt) + etendue;
+    return static_cast<int>(std::nearbyint(std::isnan(p) ? haut : std::clamp(p, bas, haut)));
 }
 
 } // namespace
@@ -615,13 +630,36 @@ void TtraceurCourbe::MarqueIncertitude(int i, int x, int y)
     const double yv = Y()[ligne];
     const double ux = (*c.incertX)[ligne];
     const double uy = (*c.incertY)[ligne];
-    int xa = 0;
-    int ya = 0;
-    int xb = 0;
-    int yb = 0;
-    g.WindowRT(xv - k * ux, yv + k * uy, c.iMondeC, xa, ya);
-    g.WindowRT(xv + k * ux, yv - k * uy, c.iMondeC, xb, yb);
-    if ((xa == xb && ya == yb) || xa < 0 || ya < 0 || xb < 0 || yb < 0) {
+    if (!std::isfinite(ux) || !std::isfinite(uy)) {
+        repli(w);
+        return;
+    }
+    // A mark reaching past the plot, or below zero on a logarithmic scale, still shows how far the
+    // uncertainty goes: its corners are kept beyond the band (the clip cuts the mark at the edge)
+    // instead of giving way to the small mark of a point without uncertainty.
+    double xra = xv - k * ux;
+    double yra = yv + k * uy;
+    double xrb = xv + k * ux;
+    double yrb = yv - k * uy;
+    g.RTversXY(xra, yra, c.iMondeC);
+    g.RTversXY(xrb, yrb, c.iMondeC);
+    if (!polaire) {
+        // On an inverse scale an end past zero lies beyond every value of the point's sign.
+        auto auDelaDeZero = [](const Tmonde& w, double valeur, double bout, double& s) {
+            if (w.Graduation == gInv && !(bout * valeur > 0)) {
+                s = std::copysign(std::numeric_limits<double>::infinity(), valeur);
+            }
+        };
+        auDelaDeZero(mx, xv, xv - k * ux, xra);
+        auDelaDeZero(mx, xv, xv + k * ux, xrb);
+        auDelaDeZero(my, yv, yv + k * uy, yra);
+        auDelaDeZero(my, yv, yv - k * uy, yrb);
+    }
+    const int xa = PixelAuDelaDeLaBande(mx, xra);
+    const int ya = PixelAuDelaDeLaBande(my, yra);
+    const int xb = PixelAuDelaDeLaBande(mx, xrb);
+    const int yb = PixelAuDelaDeLaBande(my, yrb);
+    if (xa == xb && ya == yb) {
         repli(w);
         return;
     }

@@ -11,13 +11,12 @@
 
 namespace {
 
-// n + 1 points of ordinates f(i), their first n spread over n / parSeconde units of abscissa:
-// the sound reads parSeconde points per unit.
+// n + 1 points of ordinates f(i), sampled at parSeconde points per unit of abscissa.
 template <typename F> void Courbe(int n, double parSeconde, F f, TVecteur& x, TVecteur& y)
 {
     x.resize(static_cast<std::size_t>(n) + 1);
     y.resize(x.size());
-    const double pas = n / parSeconde / (n - 1);
+    const double pas = 1 / parSeconde;
     for (int i = 0; i <= n; ++i) {
         x[i] = i * pas;
         y[i] = f(i);
@@ -58,6 +57,26 @@ TEST(SonCourbe, NinePointsAMillisecondGiveEightSamples)
         SCOPED_TRACE(l);
         const int i = static_cast<int>(std::trunc(l * 1.125));
         EXPECT_EQ(Echantillon(son, l), static_cast<qint16>(std::nearbyint((y[i] - milieu) * k)));
+    }
+}
+
+TEST(SonCourbe, TheSoundLastsAsLongAsTheRowsHeard)
+{
+    // Whatever the rate chosen, the samples cover the time of the rows heard, so that every
+    // frequency of the curve keeps its pitch.
+    struct Cas {
+        double parSeconde;
+        int lignes, debut, fin;
+    };
+    const Cas cas[] = {{5000, 2000, 500, 1500}, {9000, 900, 0, 900}, {44100, 4410, 0, 4410}, {22050, 3000, 100, 2305}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.parSeconde);
+        TVecteur x, y;
+        Courbe(c.lignes, c.parSeconde, [](int i) { return std::sin(0.3 * i); }, x, y);
+        TvecteurSon son;
+        ASSERT_EQ(SonDeCourbe(x, y, c.debut, c.fin, son), scFait);
+        const double duree = (c.fin - c.debut) / c.parSeconde;
+        EXPECT_LE(std::abs(son.FNbrePoints - duree * son.freqAudio), 0.5);
     }
 }
 

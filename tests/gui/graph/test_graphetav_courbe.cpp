@@ -383,6 +383,76 @@ TEST_F(Courbe, UncertaintyMarks)
     }
 }
 
+TEST_F(Courbe, UncertaintyBarsReachingPastThePlotAreDrawnToItsEdge)
+{
+    // A bar longer than the room left by the scale, or going below zero on a logarithmic scale,
+    // still shows how far the uncertainty reaches: it runs to the edge of the plot, where the
+    // clip cuts it, and its other end stays on the value ± k·u.
+    avecEllipse = true;
+    avecIncertRect = 1;
+    y->IncertCalcA = std::make_unique<Tfonction>();
+    y->IncertCalcA->expression = "0.1";
+    struct Cas {
+        const char* quoi;
+        Tgraduation graduation;
+        double vx, vy, ux, uy;
+        bool verticale;
+        double finDedans; // the value where the bar ends inside the plot
+        bool versLeHautOuLaGauche; // the side where it leaves the plot
+    };
+    const Cas cas[] = {
+        {"above a linear ordinate", gLin, 2, 9, 0, 3, true, 6, true},
+        {"below zero on a logarithmic ordinate", gLog, 2, 2, 0, 3, true, 5, false},
+        // Past zero, 1/y runs off beyond the smallest values, at the top.
+        {"past zero on an inverse ordinate", gInv, 2, 2, 0, 3, true, 5, true},
+        {"right of the abscissa", gLin, 3.8, 5, 1, 0, false, 2.8, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        g.raz();
+        g.monde[mondeY].Graduation = c.graduation;
+        // On the logarithmic and inverse scales two more points of no uncertainty set a range 1..100.
+        TCourbe* k = courbe({c.vx, 1, 3}, {c.vy, 1, 100}, {trPoint});
+        k->incertX = VecteurPropre({c.ux, 0, 0});
+        k->incertY = VecteurPropre({c.uy, 0, 0});
+        if (c.graduation == gLin) {
+            k->finC = 0;
+            fixe(mondeX, 0, 4);
+            fixe(mondeY, 0, 10);
+        }
+        EnregistreurPeinture e(500, 400);
+        peint(e, QRect(0, 0, 500, 400));
+        ASSERT_TRUE(g.grapheOK);
+        const QPoint p = pixel(c.vx, c.vy);
+        const Tmonde& w = g.monde[c.verticale ? mondeY : mondeX];
+        bool trouve = false;
+        for (const Tenregistrement& r : rouges(e, Tenregistrement::ligne)) {
+            ASSERT_EQ(r.points.size(), 2);
+            const QPoint a = r.points[0];
+            const QPoint b = r.points[1];
+            if (c.verticale && a.x() == p.x() && b.x() == p.x() && std::abs(a.y() - b.y()) > 4) {
+                trouve = true;
+                const int dedans = pixel(c.vx, c.finDedans).y();
+                const int haut = std::min(a.y(), b.y());
+                const int bas = std::max(a.y(), b.y());
+                if (c.versLeHautOuLaGauche) {
+                    EXPECT_EQ(bas, dedans);
+                    EXPECT_LE(haut, w.miniInt);
+                } else {
+                    EXPECT_EQ(haut, dedans);
+                    EXPECT_GE(bas, w.maxiInt);
+                }
+            }
+            if (!c.verticale && a.y() == p.y() && b.y() == p.y() && std::abs(a.x() - b.x()) > 4) {
+                trouve = true;
+                EXPECT_EQ(std::min(a.x(), b.x()), pixel(c.finDedans, c.vy).x());
+                EXPECT_GE(std::max(a.x(), b.x()), w.maxiInt);
+            }
+        }
+        EXPECT_TRUE(trouve);
+    }
+}
+
 TEST_F(Courbe, PointColoursFromAnExpressionAndTheLineTakesTheLast)
 {
     const TVecteur vx{0, 1, 2, 3};

@@ -24,12 +24,12 @@ protected:
         repertoireTemp = tempAvant;
         SortieEssai::TearDown();
     }
-    // n + 1 points, n of them over n / parSeconde seconds, of ordinate f(i).
+    // n + 1 points sampled at parSeconde points a second, of ordinate f(i).
     TCourbe* signal(int n, double parSeconde, double (*f)(int), int pageCourbe, TsetTrace trace = {trLigne})
     {
         TVecteur vx, vy;
         for (int i = 0; i <= n; ++i) {
-            vx.push_back(i * n / parSeconde / (n - 1));
+            vx.push_back(i / parSeconde);
             vy.push_back(f(i));
         }
         return courbe(vx, vy, trace, mondeY, x, y, pageCourbe);
