@@ -102,7 +102,9 @@ QString TexteValeurNum(double v, double u, bool isLatex)
     const double absV = std::fabs(v);
     int chiffres = 7;
     if (!std::isnan(u) && absV > u && absV < u * 1e9) {
-        const double d = std::floor(std::log10(absV) - std::floor(std::log10(u)));
+        // Down to the decade of the uncertainty's first digit: one digit fewer rounded the value
+        // to ten uncertainties, so that 123.456 ± 0.01 read 123.5.
+        const double d = std::floor(std::log10(absV)) - std::floor(std::log10(u)) + 1;
         if (std::isfinite(d))
             chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
     }

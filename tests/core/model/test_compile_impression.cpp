@@ -216,6 +216,7 @@ TEST_F(Impression, ArbresEnTexteGardentLeurSens)
     }
 }
 
+// The digits run down to the decade of the uncertainty's first digit (hand-rounded references).
 TEST_F(Impression, ValeurAvecLesChiffresQueJustifieSonIncertitude)
 {
     struct Cas {
@@ -227,8 +228,10 @@ TEST_F(Impression, ValeurAvecLesChiffresQueJustifieSonIncertitude)
     const Cas cas[] = {
         {1.23456, 0.01, false, "1.23"},   {1.23456, nan, false, "1.234560"},
         {1.23456, 0, false, "1.234560"},  {2500, 10, false, "2.50·10³"},
-        {2500, 10, true, "2.50*10^(3)"},  {0.0123456, 1e-6, true, "12.35*10^(-3)"},
-        {-25000, 10, false, "-25.0·10³"}, {123456, 1, false, "123.46·10³"},
+        {2500, 10, true, "2.50*10^(3)"},  {0.0123456, 1e-6, true, "12.346*10^(-3)"},
+        {-25000, 10, false, "-25.00·10³"}, {123456, 1, false, "123.456·10³"},
+        // Down to the uncertainty's decade, never rounded to ten uncertainties (123.5).
+        {123.456, 0.01, false, "123.46"}, {9.87654, 0.099, false, "9.88"},
         // The smallest finite values, whose scale alone would overflow.
         {5e-324, nan, false, "4.940656·10⁻³²⁴"},
         {-5e-324, nan, true, "-4.940656*10^(-324)"},
@@ -306,7 +309,7 @@ TEST_F(Impression, ValeursEnNotationIngenieurEntreParentheses)
     };
     const Cas cas[] = {
         {"x/b", 2500, "x/(2.50·10³)", "x/(2.5*10^(3))"},
-        {"b^x", -2, "(-2.00)^x", "(-2)^(x)"},
+        {"b^x", -2, "(-2.000)^x", "(-2)^(x)"},
         {"b^x", 2500, "(2.50·10³)^x", "(2.5*10^(3))^(x)"},
         {"a*x/b", 2500, "1.25·10⁻³·x/(2.50·10³)", "1.25*10^(-3)*x/(2.5*10^(3))"},
         {"sin(x/b)+(-x)^4", 0.004, "sin(x/(4.00·10⁻³)) + (-(x))⁴", "sin(deg(x/(4*10^(-3))))+(-(x))^(4)"},
@@ -342,9 +345,9 @@ TEST_F(Impression, UnParametreDiviseurEstEcritAvecLaValeurAffichee)
     };
     const Cas cas[] = {
         {"x/tau", "x/(2.50·10³)", "x/(2.5*10^(3))", [](double t) { return t / 2500; }},
-        {"A*exp(-x/b)", "5.014·exp(-(x/(298.5·10⁻³)))", "5.014*exp(-(x/(298.5*10^(-3))))",
+        {"A*exp(-x/b)", "5.0140·exp(-(x/(298.50·10⁻³)))", "5.014*exp(-(x/(298.5*10^(-3))))",
          [](double t) { return 5.014 * std::exp(-t / 0.2985); }},
-        {"A*exp(-x/b)*cos(2*pi*x/T+phi)", "5.014·exp(-(x/(298.5·10⁻³)))·cos(2·π·x/(714.28·10⁻³) + 250·10⁻³)",
+        {"A*exp(-x/b)*cos(2*pi*x/T+phi)", "5.0140·exp(-(x/(298.50·10⁻³)))·cos(2·π·x/(714.280·10⁻³) + 250·10⁻³)",
          "5.014*exp(-(x/(298.5*10^(-3))))*cos(deg(2*pi*x/(714.28*10^(-3))+250*10^(-3)))",
          [](double t) { return 5.014 * std::exp(-t / 0.2985) * std::cos(2 * M_PI * t / 0.71428 + 0.25); }},
     };

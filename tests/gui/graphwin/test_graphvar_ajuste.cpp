@@ -135,6 +135,30 @@ TEST_F(CommandesFenetre, LaLegendeDuModeleRecriteOuRetiree)
     EXPECT_TRUE(aJour());
 }
 
+// The caption of a fitted x = a·t + b with its values (x = 3t + 1 ± 0.1 alternately; numpy's
+// least squares: a = 2.998496 ± 0.0041, b = 1.0143 ± 0.045) writes each value down to the
+// decade of its uncertainty: a rounded to ten uncertainties read 3.00.
+TEST_F(CommandesFenetre, LaLegendeDuModeleEcritLesValeursAuxChiffresDeLeurIncertitude)
+{
+    Ajuste();
+    ASSERT_NEAR(Valeur(Param("a")), 2.99849624, 1e-7);
+    modeleNumerique = true;
+    Repond([](QDialog& dlg) { Clique(dlg, "OKBtn"); });
+    Action("addModeleItem")->trigger();
+    const TlisteDessin& dessins = fenetre->Graphes[1]->Dessins;
+    QStringList lignes;
+    for (int i = 0; i < dessins.Count(); ++i)
+        if (dessins[i]->Texte.value(0).contains("%M")) {
+            lignes = dessins[i]->Texte;
+            for (int k = 0; k < lignes.size(); ++k)
+                dessins[i]->SetPourCent(k, lignes);
+        }
+    modeleNumerique = false;
+    ASSERT_FALSE(lignes.isEmpty());
+    const QString texte = lignes.join(u'|');
+    EXPECT_TRUE(texte.contains(QString::fromUtf8("x=2.998·t + 1.01"))) << texte.toStdString();
+}
+
 TEST_F(CommandesFenetre, OptionsDAjustementAppliqueesSurOKSeulement)
 {
     Ajuste();
