@@ -136,7 +136,9 @@ TEST_F(Pages, SupprimerUnePage)
     ASSERT_EQ(pileSauvegarde.Count(), 1);
     ASSERT_TRUE(pileSauvegarde.Pop()->Restaure());
     ASSERT_EQ(NbrePages, 3);
-    EXPECT_EQ(tabPages[3]->ValeurVar[0][1], 21);
+    // The page comes back at its place, before the page that followed it.
+    EXPECT_EQ(tabPages[2]->ValeurVar[0][1], 21);
+    EXPECT_EQ(tabPages[3]->ValeurVar[0][1], 31);
 }
 
 TEST_F(Pages, SupprimerDesLignes)
