@@ -201,6 +201,17 @@ void TFgrapheVariab::FermeAnimation()
     Graphes[1]->avecAnimTemporelle = false;
 }
 
+void TFgrapheVariab::OuvreAnimationLue()
+{
+    if (ui->AnimationTemps->isChecked()) {
+        AnimationTempsClick();
+    } else if (ui->AnimationParam->isChecked()) {
+        animationLue = true;
+        AnimationParamClick();
+        animationLue = false;
+    }
+}
+
 void TFgrapheVariab::AnimationNoneClick()
 {
     if (PageDe(pageCourante) == nullptr || !ui->PanelAnimation->isVisibleTo(this)) {
@@ -573,7 +584,10 @@ void TFgrapheVariab::AnimationParamClick()
 
 void TFgrapheVariab::InitAnimationParam()
 {
-    nbreParamAnimation = std::min(NbreConstExp, MaxParamAnimation);
+    // The parameters a document read are those it animates: constants it gained since wait for
+    // the user to choose the animation again.
+    nbreParamAnimation = std::min(animationLue ? std::clamp(nbreParamAnimation, 0, NbreConstExp) : NbreConstExp,
+                                  MaxParamAnimation);
     ui->AnimationParam->setVisible(nbreParamAnimation > 0);
     if (nbreParamAnimation <= 0)
         ui->AnimationParam->setChecked(false);
@@ -622,10 +636,15 @@ void TFgrapheVariab::InitAnimationParam()
     if (ParamAnimCourant < 0 || ParamAnimCourant >= n || !ParamAnim(ParamAnimCourant).Active)
         ParamAnimCourant = 0;
     InitManuelleAfaire = false;
-    if (depuisDonnees && n > 0 && isVisible())
+    if (animationLue && n > 0) {
+        // The values read are drawn as they are, not as the nearest step of a slider.
+        GroupBoxAnimClick(ParamAnimCourant);
+        CalculeAnimationParam(false);
+    } else if (depuisDonnees && n > 0 && isVisible()) {
         GroupBoxAnimDblClick();
-    else if (n > 0)
+    } else if (n > 0) {
         AnimSliderChange(ParamAnimCourant);
+    }
 }
 
 void TFgrapheVariab::LegendesParamAnimation()
@@ -666,7 +685,7 @@ void TFgrapheVariab::AnimSliderChange(int k)
     }
 }
 
-void TFgrapheVariab::CalculeAnimationParam()
+void TFgrapheVariab::CalculeAnimationParam(bool depuisCurseurs)
 {
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || !ui->PanelAnimation->isVisibleTo(this))
@@ -676,7 +695,7 @@ void TFgrapheVariab::CalculeAnimationParam()
         PrepareGrapheAnimation();
     const int n = NbreParamAnim();
     bool valeursChangees = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && depuisCurseurs; ++i) {
         TparamAnimation& p = ParamAnim(i);
         if (!p.Active)
             continue;

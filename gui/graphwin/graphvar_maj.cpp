@@ -711,6 +711,10 @@ void TFgrapheVariab::AppliqueConfig()
         PosteMessage(WM_TAV_CALCUL, 5);
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();
+    else if (PageDe(pageCourante) != nullptr && ui->UngrapheItem->isChecked())
+        // A document saved animated opens animated: its panel, its value banner and the fit
+        // commands held back, as the mode its menu ticks.
+        OuvreAnimationLue();
     MajListeAbscisse();
     if (configCharge && curseursDonneesLus)
         AffecteCurseur(curReticuleData);

@@ -1332,6 +1332,12 @@ protected:
             EXPECT_EQ(grille->model()->index(0, c).data().toString().toStdString(), "")
                 << "the entry row shows a value cleared, column " << c;
     }
+    // An animation holds Fit back: the user ends it first.
+    static void FinAnimationPourAjuster()
+    {
+        if (!Enfant<QAction>(FgrapheVariab, "ModeleBtn")->isEnabled())
+            Enfant<QAction>(FgrapheVariab, "AnimationNone")->trigger();
+    }
     // y = a·t + b typed as the model of the page shown, Update, Adjust: fitted, nothing refused.
     void AjusteDroite(std::mt19937&)
     {
@@ -1343,6 +1349,7 @@ protected:
         // The graph in front and drawn, as the user sees it before pressing its buttons.
         Declenche("GrapheBtn");
         AttendDessin();
+        FinAnimationPourAjuster();
         const std::size_t erreurs = utilisateur.erreurs.size();
         TapeModele(QStringLiteral("y=a*t+b"));
         Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
@@ -1373,6 +1380,7 @@ protected:
                                   drapeaux.value(p));
             return etat;
         };
+        FinAnimationPourAjuster();
         const auto avant = pages();
         const int montree = pageCourante;
         TapeModele(QStringLiteral("y=c*t*t"));
