@@ -10,6 +10,7 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "io/tw3_fenetres.h"
