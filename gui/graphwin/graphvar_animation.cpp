@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -204,7 +205,16 @@ void TFgrapheVariab::FermeAnimation()
 void TFgrapheVariab::OuvreAnimationLue()
 {
     if (ui->AnimationTemps->isChecked()) {
+        // The points the frames draw are the animation's: the curves keep the plot modes read.
+        TgrapheTav& G = *Graphes[1];
+        std::vector<TsetTrace> traces;
+        for (int j = 1; j <= maxOrdonnee; ++j)
+            traces.push_back(G.coordonnee[j].Trace);
+        animationLue = true;
         AnimationTempsClick();
+        animationLue = false;
+        for (int j = 1; j <= maxOrdonnee; ++j)
+            G.coordonnee[j].Trace = traces[static_cast<std::size_t>(j - 1)];
     } else if (ui->AnimationParam->isChecked()) {
         animationLue = true;
         AnimationParamClick();
@@ -277,7 +287,7 @@ void TFgrapheVariab::AnimationTempsClick()
         for (int j = 1; j <= maxOrdonnee; ++j) {
             // The points the animation draws are kept by Save: a curve that had none is a change
             // Exit asks about.
-            if (i == 1 && !majFichierEnCours && !G.coordonnee[j].nomY.isEmpty() &&
+            if (i == 1 && !majFichierEnCours && !animationLue && !G.coordonnee[j].nomY.isEmpty() &&
                 !G.coordonnee[j].Trace.contient(trPoint))
                 modifDonnees = true;
             G.coordonnee[j].Trace.fixe(trPoint, true);
