@@ -123,28 +123,42 @@ private:
     std::uint64_t total_ = 0;
 };
 
+// What a section of the window's layout holds: whole numbers (the places and sizes of the
+// windows, the widths of the table's columns), or the data cursors of the graph, which the
+// document keeps as it keeps its windows' places: where the user looked.
+enum class Tdisposition { aucune, entiers, curseurs };
+
+// The lines of the data cursors' section: two records of eight lines, then the options.
+constexpr int lignesCurseurs = 17;
+
 // The head of a section of `n` lines of layout ("&5 FENETRE" in a window's block, "£n LARGEUR
-// VAR" among the document's sections, its marker in one byte or in UTF-8) at the start of
-// `ligne`; -1 for any other line. Only whole numbers follow such a head, so that no text of the
+// VAR" among the document's sections, "&17 CURSEUR" in the graph's block, its marker in one byte
+// or in UTF-8) at the start of `ligne`: its kind and count. Only lines that the section's
+// writer writes follow such a head (checked by LigneDeDisposition), so that no text of the
 // document that merely looks like one is left out.
-int LignesDisposition(QByteArrayView ligne)
+std::pair<Tdisposition, int> LignesDisposition(QByteArrayView ligne)
 {
+    constexpr std::pair<Tdisposition, int> aucune{Tdisposition::aucune, -1};
     qsizetype marqueur = 0;
     if (ligne.startsWith('&') || ligne.startsWith('\xA3'))
         marqueur = 1;
     else if (ligne.startsWith("\xC2\xA3"))
         marqueur = 2;
     else
-        return -1;
+        return aucune;
     const qsizetype blanc = ligne.indexOf(' ');
     if (blanc < marqueur + 1)
-        return -1;
+        return aucune;
     bool ok = false;
     const int n = ligne.sliced(marqueur, blanc - marqueur).toInt(&ok);
     if (!ok || n < 0)
-        return -1;
+        return aucune;
     const QByteArrayView motCle = ligne.sliced(blanc + 1);
-    return motCle == "FENETRE" || motCle == "LARGEUR VAR" ? n : -1;
+    if (motCle == "FENETRE" || motCle == "LARGEUR VAR")
+        return {Tdisposition::entiers, n};
+    if (motCle == "CURSEUR" && n == lignesCurseurs && ligne.startsWith('&'))
+        return {Tdisposition::curseurs, n};
+    return aucune;
 }
 
 bool EstEntier(QByteArrayView ligne)
@@ -152,6 +166,37 @@ bool EstEntier(QByteArrayView ligne)
     bool ok = false;
     static_cast<void>(ligne.trimmed().toLongLong(&ok));
     return ok;
+}
+
+// A real as the file writes it, a missing or infinite one included.
+bool EstReel(QByteArrayView ligne)
+{
+    const QByteArrayView l = ligne.trimmed();
+    for (const char* mot : {"Nan", "+Inf", "-Inf", "Inf"})
+        if (l.compare(QByteArrayView(mot), Qt::CaseInsensitive) == 0)
+            return true;
+    bool ok = false;
+    static_cast<void>(l.toDouble(&ok));
+    return ok;
+}
+
+// Line k of a layout section of that kind, as its writer writes it: a cursor's record holds
+// three whole numbers, two reals, two whole numbers and a name; the options close the section.
+bool LigneDeDisposition(Tdisposition genre, int k, QByteArrayView ligne)
+{
+    if (genre != Tdisposition::curseurs)
+        return EstEntier(ligne);
+    if (k >= 16)
+        return EstEntier(ligne);
+    switch (k % 8) {
+    case 3:
+    case 4:
+        return EstReel(ligne);
+    case 7:
+        return true;
+    default:
+        return EstEntier(ligne);
+    }
 }
 
 // Gives `ajoute` the bytes of the document in pieces, its layout sections left out.
@@ -166,14 +211,14 @@ template <typename Ajoute> void SansDispositionDans(QByteArrayView octets, const
         QByteArrayView ligne = octets.sliced(i, fin - i);
         while (ligne.endsWith('\n') || ligne.endsWith('\r'))
             ligne.chop(1);
-        const int n = LignesDisposition(ligne);
+        const auto [genre, n] = LignesDisposition(ligne);
         if (n >= 0) {
             qsizetype j = fin;
             int lues = 0;
             while (lues < n && j < taille) {
                 qsizetype f = octets.indexOf('\n', j);
                 f = f < 0 ? taille : f + 1;
-                if (!EstEntier(octets.sliced(j, f - j)))
+                if (!LigneDeDisposition(genre, lues, octets.sliced(j, f - j)))
                     break;
                 j = f;
                 ++lues;

@@ -176,6 +176,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
         MajAffichage();
     });
     connect(ui->NbreHarmAffSpin, &QSpinBox::valueChanged, this, [this](int n) {
+        // Save keeps the count: Exit asks about it.
+        if (!majFichierEnCours && n != nbreHarmAff)
+            modifDonnees = true;
         // The arrows step one peak at a time, and wait for the labels of the last step; a typed
         // count is taken at once.
         if (n == nbreHarmAff + 1)

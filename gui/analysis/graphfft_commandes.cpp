@@ -17,6 +17,7 @@
 #include "platform/impression.h"
 #include "util/tavutil_messages.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <functional>
@@ -42,6 +44,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+
+namespace {
+
+// A setting of the spectrum changed by the user: Save keeps it, so Exit asks about it.
+void ReglageSpectreChange(bool lecture)
+{
+    if (!lecture)
+        modifDonnees = true;
+}
+
+} // namespace
 
 void TFGrapheFFT::OptionsFourierItemClick(bool coordonnees)
 {
@@ -57,6 +70,7 @@ void TFGrapheFFT::OptionsFourierItemClick(bool coordonnees)
     d.MiniDecibel = mondeOrdonnee.MinidB;
     if (d.exec() != QDialog::Accepted)
         return;
+    ReglageSpectreChange(majFichierEnCours);
     AppliqueOptions();
 }
 
@@ -92,6 +106,8 @@ void TFGrapheFFT::AppliqueOptions()
 
 void TFGrapheFFT::FenetreBtnClick(int type)
 {
+    if (std::clamp(type, 0, 4) != typeFenetreFFT)
+        ReglageSpectreChange(majFichierEnCours);
     {
         const std::lock_guard verrou(VerrouFourier());
         typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(type, 0, 4));
@@ -253,6 +269,8 @@ void TFGrapheFFT::PasSonAffEditExit()
         ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
         return;
     }
+    if (*pas != pasSonAff)
+        ReglageSpectreChange(majFichierEnCours);
     pasSonAff = *pas;
     GrapheFrequence->modif = {gmValeurs};
     GrapheTemps->modif = {gmValeurs};
@@ -263,6 +281,8 @@ void TFGrapheFFT::pasSonCalculEditExit()
 {
     if (!ui->SonagrammeBtn->isChecked())
         return;
+    if (ui->PasSonCalculSE->value() != pasSonCalcul)
+        ReglageSpectreChange(majFichierEnCours);
     pasSonCalcul = ui->PasSonCalculSE->value();
     GrapheFrequence->modif = {gmValeurs};
     GrapheTemps->modif = {gmValeurs};
@@ -276,6 +296,8 @@ void TFGrapheFFT::FreqmaxEditExit()
         ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
         return;
     }
+    if (*f != freqSonMax)
+        ReglageSpectreChange(majFichierEnCours);
     freqSonMax = *f;
     MontreFreqMaxSonagramme();
     GrapheFrequence->monde[mondeX].defini = false;
@@ -285,6 +307,8 @@ void TFGrapheFFT::FreqmaxEditExit()
 
 void TFGrapheFFT::FreqMaxSonUDChangingEx(int NewValue)
 {
+    if (NewValue != freqSonMax)
+        ReglageSpectreChange(majFichierEnCours);
     freqSonMax = NewValue;
     MontreFreqMaxSonagramme();
     GrapheFrequence->monde[mondeX].defini = false;
@@ -294,6 +318,8 @@ void TFGrapheFFT::FreqMaxSonUDChangingEx(int NewValue)
 
 void TFGrapheFFT::DecadeSEChange()
 {
+    if (ui->DecadeSE->value() != decadeDB)
+        ReglageSpectreChange(majFichierEnCours);
     decadeDB = ui->DecadeSE->value();
     RepeintFrequence();
 }
@@ -303,6 +329,8 @@ void TFGrapheFFT::DecibelCBClick()
     const bool dB = ui->DecibelCB->isChecked();
     ui->DecadeSE->setVisible(dB);
     ui->DecadeLabel->setVisible(dB);
+    if ((dB ? ui->DecadeSE->value() : 0) != decadeDB)
+        ReglageSpectreChange(majFichierEnCours);
     decadeDB = dB ? ui->DecadeSE->value() : 0;
     ui->DecibelCB->setText(dB ? QStringLiteral("in dB over") : QStringLiteral("in dB"));
     RepeintFrequence();
@@ -310,6 +338,8 @@ void TFGrapheFFT::DecibelCBClick()
 
 void TFGrapheFFT::FaussesCouleursCBClick()
 {
+    if (ui->FaussesCouleursCB->isChecked() != faussesCouleurs)
+        ReglageSpectreChange(majFichierEnCours);
     faussesCouleurs = ui->FaussesCouleursCB->isChecked();
     RepeintFrequence();
 }

@@ -608,7 +608,7 @@ void TFgrapheVariab::RepaintGraphe(int index)
         if (ui->AnimationTemps->isChecked())
             CalculeAnimationTemps();
         else
-            CalculeAnimationParam();
+            CalculeAnimationParam(false);
     }
     boite->update();
 }

@@ -134,6 +134,8 @@ public:
         double valeur;
     };
     std::vector<TconstanteAnimee> constantesAnimees;
+    // The animation the document read is being shown: its parameters stay as read.
+    bool animationLue = false;
 
     // ---- Animation (graphvar_animation.cpp)
 
@@ -144,12 +146,18 @@ public:
     void AnimationNoneClick();
     void AnimationTempsClick();
     void AnimationParamClick();
+    // The animation mode the document read, shown as when the user chooses it, leaving the
+    // document as read.
+    void OuvreAnimationLue();
     void FermeAnimation();
     void InitAnimationTemps();
     void InitAnimationParam();
     // The current frame of the time animation (tempsCourant) or of the parameter animation.
+    // The parameters' values go into the page shown only when they come from the sliders (a
+    // move, a play, the options): a frame drawn again, on another page or on opening, shows the
+    // page as it stands.
     void CalculeAnimationTemps();
-    void CalculeAnimationParam();
+    void CalculeAnimationParam(bool depuisCurseurs = true);
     // Graph 1 set up afresh for the animation: settings checked, plot modes given to those
     // without, curves of its own made (AjouteCourbesAnimation) and its abscissa scaled anew at
     // the next frame.

@@ -122,6 +122,8 @@ void TFgrapheVariab::CreeCommandesAjustement()
     connect(ui->ModelePagesIndependantesMenu, &QAction::triggered, this, [this](bool independantes) {
         if (independantes)
             GardeModelesPages();
+        // Save writes the choice and the models each page keeps: Exit asks about it.
+        modifDonnees = true;
     });
     ui->InitEquaDiffBtn->setEnabled(true);
     connect(ui->InitEquaDiffBtn, &QAction::triggered, this, &TFgrapheVariab::InitEquaDiffBtnClick);
@@ -359,6 +361,8 @@ void TFgrapheVariab::OptionsModeleBtnClick()
         modifDonnees = true;
     if (independantes && !ui->ModelePagesIndependantesMenu->isChecked())
         GardeModelesPages();
+    if (independantes != ui->ModelePagesIndependantesMenu->isChecked())
+        modifDonnees = true;
     ui->ModelePagesIndependantesMenu->setChecked(independantes);
     RecupereParam = independantes;
     RepaintGraphe(indexGrCourant);

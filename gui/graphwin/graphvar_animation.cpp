@@ -203,6 +203,26 @@ void TFgrapheVariab::FermeAnimation()
     Graphes[1]->avecAnimTemporelle = false;
 }
 
+void TFgrapheVariab::OuvreAnimationLue()
+{
+    if (ui->AnimationTemps->isChecked()) {
+        // The points the frames draw are the animation's: the curves keep the plot modes read.
+        TgrapheTav& G = *Graphes[1];
+        std::vector<TsetTrace> traces;
+        for (int j = 1; j <= maxOrdonnee; ++j)
+            traces.push_back(G.coordonnee[j].Trace);
+        animationLue = true;
+        AnimationTempsClick();
+        animationLue = false;
+        for (int j = 1; j <= maxOrdonnee; ++j)
+            G.coordonnee[j].Trace = traces[static_cast<std::size_t>(j - 1)];
+    } else if (ui->AnimationParam->isChecked()) {
+        animationLue = true;
+        AnimationParamClick();
+        animationLue = false;
+    }
+}
+
 void TFgrapheVariab::AnimationNoneClick()
 {
     if (PageDe(pageCourante) == nullptr || !ui->PanelAnimation->isVisibleTo(this)) {
@@ -268,7 +288,7 @@ void TFgrapheVariab::AnimationTempsClick()
         for (int j = 1; j <= maxOrdonnee; ++j) {
             // The points the animation draws are kept by Save: a curve that had none is a change
             // Exit asks about.
-            if (i == 1 && !majFichierEnCours && !G.coordonnee[j].nomY.isEmpty() &&
+            if (i == 1 && !majFichierEnCours && !animationLue && !G.coordonnee[j].nomY.isEmpty() &&
                 !G.coordonnee[j].Trace.contient(trPoint))
                 modifDonnees = true;
             G.coordonnee[j].Trace.fixe(trPoint, true);
@@ -579,7 +599,10 @@ void TFgrapheVariab::AnimationParamClick()
 
 void TFgrapheVariab::InitAnimationParam()
 {
-    nbreParamAnimation = std::min(NbreConstExp, MaxParamAnimation);
+    // The parameters a document read are those it animates: constants it gained since wait for
+    // the user to choose the animation again.
+    nbreParamAnimation = std::min(animationLue ? std::clamp(nbreParamAnimation, 0, NbreConstExp) : NbreConstExp,
+                                  MaxParamAnimation);
     ui->AnimationParam->setVisible(nbreParamAnimation > 0);
     if (nbreParamAnimation <= 0)
         ui->AnimationParam->setChecked(false);
@@ -628,10 +651,15 @@ void TFgrapheVariab::InitAnimationParam()
     if (ParamAnimCourant < 0 || ParamAnimCourant >= n || !ParamAnim(ParamAnimCourant).Active)
         ParamAnimCourant = 0;
     InitManuelleAfaire = false;
-    if (depuisDonnees && n > 0 && isVisible())
+    if (animationLue && n > 0) {
+        // The values read are drawn as they are, not as the nearest step of a slider.
+        GroupBoxAnimClick(ParamAnimCourant);
+        CalculeAnimationParam(false);
+    } else if (depuisDonnees && n > 0 && isVisible()) {
         GroupBoxAnimDblClick();
-    else if (n > 0)
+    } else if (n > 0) {
         AnimSliderChange(ParamAnimCourant);
+    }
 }
 
 void TFgrapheVariab::LegendesParamAnimation()
@@ -672,7 +700,7 @@ void TFgrapheVariab::AnimSliderChange(int k)
     }
 }
 
-void TFgrapheVariab::CalculeAnimationParam()
+void TFgrapheVariab::CalculeAnimationParam(bool depuisCurseurs)
 {
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || !ui->PanelAnimation->isVisibleTo(this))
@@ -682,7 +710,7 @@ void TFgrapheVariab::CalculeAnimationParam()
         PrepareGrapheAnimation();
     const int n = NbreParamAnim();
     bool valeursChangees = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && depuisCurseurs; ++i) {
         TparamAnimation& p = ParamAnim(i);
         if (!p.Active)
             continue;

@@ -10,6 +10,7 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "io/tw3_fenetres.h"
@@ -715,6 +716,10 @@ void TFgrapheVariab::AppliqueConfig()
         PosteMessage(WM_TAV_CALCUL, 5);
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();
+    else if (PageDe(pageCourante) != nullptr && ui->UngrapheItem->isChecked())
+        // A document saved animated opens animated: its panel, its value banner and the fit
+        // commands held back, as the mode its menu ticks.
+        OuvreAnimationLue();
     MajListeAbscisse();
     if (configCharge && curseursDonneesLus)
         AffecteCurseur(curReticuleData);

@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSplitter>
 #include <QTableWidget>
 
@@ -189,8 +190,8 @@ TEST_F(DocumentsSuccessifs, LaFinDUneAnimationRendAjusterAuDocumentSuivant)
 
 TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
 {
-    // Animated in time: reopened, the menu ticks the mode and Save writes what was read; chosen
-    // again, the animation holds Fit back, and No animation gives it back.
+    // Animated in time: reopened, the panel shows and Fit waits for the end of the animation;
+    // Save writes what was read, and No animation gives Fit back.
     Ouvre(Series());
     AttendDessin();
     Action("AnimationTemps")->trigger();
@@ -199,20 +200,20 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
     Redemarre();
     OuvreAvec(temps);
     EXPECT_TRUE(Action("AnimationTemps")->isChecked());
+    EXPECT_TRUE(PanneauAnimation());
+    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
+    EXPECT_FALSE(FgrapheVariab->SplitterModele()->isEnabled());
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     const QString tempsEncore = Chemin(QStringLiteral("temps-encore.tw3"));
     EnregistreSous(tempsEncore);
     EXPECT_TRUE(SansDisposition(Octets(tempsEncore)) == SansDisposition(Octets(temps)))
         << "the animated document reopened saves otherwise";
-    Action("AnimationTemps")->trigger();
-    EXPECT_TRUE(PanneauAnimation());
-    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
     Action("AnimationNone")->trigger();
     EXPECT_FALSE(PanneauAnimation());
     EXPECT_TRUE(Action("ModeleBtn")->isEnabled());
 
-    // Constants animated with their value banner: reopened, the animation chosen again draws the
-    // banner the document ticks.
+    // Constants animated with their value banner, a slider moved on page 1 and saved: reopened,
+    // the panel and the banner show, and the values read are those drawn and saved.
     Redemarre();
     Ouvre(Series());
     AttendDessin();
@@ -222,21 +223,45 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
     Banniere()->click();
     ASSERT_TRUE(Banniere()->isChecked());
     ASSERT_TRUE(BanniereDessinee());
+    auto* curseur = Enfant<QSlider>(FgrapheVariab, "SliderAnim0");
+    ASSERT_TRUE(curseur->isVisible());
+    curseur->setValue(curseur->maximum() / 3);
+    // Its range then started elsewhere in the options: the value stays between two steps.
+    QuandModal<TAnimParamDlg>([](TAnimParamDlg* dialogue) {
+        QTableWidgetItem* debut = dialogue->findChild<QTableWidget*>(QStringLiteral("ParamGrid"))->item(0, 1);
+        debut->setText(QString::number(debut->text().toDouble() - 0.123));
+        dialogue->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    Enfant<QAbstractButton>(FgrapheVariab, "OptionsAnimBtn")->click();
     const QString anime = Chemin(QStringLiteral("anime.tw3"));
     EnregistreSous(anime);
-    const QByteArray octets = Octets(anime);
+    const QByteArray octets = SansDisposition(Octets(anime));
     Redemarre();
     OuvreAvec(anime);
     EXPECT_TRUE(Action("AnimationParam")->isChecked());
+    EXPECT_TRUE(PanneauAnimation());
+    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
     EXPECT_TRUE(Banniere()->isChecked());
+    EXPECT_TRUE(BanniereDessinee());
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     const QString encore = Chemin(QStringLiteral("encore.tw3"));
     EnregistreSous(encore);
-    EXPECT_TRUE(SansDisposition(Octets(encore)) == SansDisposition(octets))
-        << "the animated document reopened saves otherwise";
-    Action("AnimationParam")->trigger();
-    EXPECT_TRUE(PanneauAnimation());
-    EXPECT_TRUE(BanniereDessinee());
+    EXPECT_TRUE(SansDisposition(Octets(encore)) == octets) << "the animated document reopened saves otherwise";
+    // Another page shown, then the first again: the sliders' values stay out of the pages
+    // until a slider moves.
+    Commande("PageSuivItem")->trigger();
+    AttendDessin();
+    Commande("PagePrecItem")->trigger();
+    AttendDessin();
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    EnregistreSous(encore);
+    EXPECT_TRUE(SansDisposition(Octets(encore)) == octets) << "a page shown changed what Save writes";
+    Commande("PageSuivItem")->trigger();
+    AttendDessin();
+    curseur = Enfant<QSlider>(FgrapheVariab, "SliderAnim0");
+    ASSERT_TRUE(curseur->isVisible());
+    curseur->setValue(0);
+    EXPECT_TRUE(cadre->ChangementsNonSauves()) << "a slider moved on page 2, and Exit would not ask";
 
     // A table opened next has no banner and no animation.
     const QString table = Tableau(QStringLiteral("table.csv"), 10);
@@ -245,6 +270,11 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
     EXPECT_TRUE(Action("AnimationNone")->isChecked());
     EXPECT_FALSE(PanneauAnimation());
     EXPECT_TRUE(Action("ModeleBtn")->isEnabled());
+    // The animated document opened after it is the one a program just started opens.
+    OuvreAvec(anime);
+    const TvueOuverte apres = Vue();
+    ExpectMemeVue(apres, VueNeuve(anime));
+    EXPECT_TRUE(BanniereDessinee());
 }
 
 TEST_F(DocumentsSuccessifs, LeChoixExportDEssaisNeLitQueLesExportsDEssais)

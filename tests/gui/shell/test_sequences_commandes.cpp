@@ -37,6 +37,7 @@
 #include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/reticuledata.h"
 #include "graphwin/savepositiondlg.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
@@ -1414,6 +1415,12 @@ protected:
             EXPECT_EQ(grille->model()->index(0, c).data().toString().toStdString(), "")
                 << "the entry row shows a value cleared, column " << c;
     }
+    // An animation holds Fit back: the user ends it first.
+    static void FinAnimationPourAjuster()
+    {
+        if (!Enfant<QAction>(FgrapheVariab, "ModeleBtn")->isEnabled())
+            Enfant<QAction>(FgrapheVariab, "AnimationNone")->trigger();
+    }
     // y = a·t + b typed as the model of the page shown, Update, Adjust: fitted, nothing refused.
     void AjusteDroite(std::mt19937&)
     {
@@ -1425,6 +1432,7 @@ protected:
         // The graph in front and drawn, as the user sees it before pressing its buttons.
         Declenche("GrapheBtn");
         AttendDessin();
+        FinAnimationPourAjuster();
         const std::size_t erreurs = utilisateur.erreurs.size();
         TapeModele(QStringLiteral("y=a*t+b"));
         Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
@@ -1455,6 +1463,7 @@ protected:
                                   drapeaux.value(p));
             return etat;
         };
+        FinAnimationPourAjuster();
         const auto avant = pages();
         const int montree = pageCourante;
         TapeModele(QStringLiteral("y=c*t*t"));
@@ -1876,6 +1885,164 @@ protected:
             << "the value typed after Add is not f's: the keys went to " << nomTouches;
     }
 
+    // The properties of the first column's quantity answered OK with nothing changed: a look.
+    void ProprietesOK(std::mt19937&)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || NbreVariab < 1)
+            return;
+        const QString nom = tabGrandeurs[indexVariab[0]]->nom;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QCoreApplication::processEvents();
+        for (int c = 0; c < grille->model()->columnCount(); ++c) {
+            if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString() != nom)
+                continue;
+            bool ouvert = false;
+            QuandModal<TModifDlg>([&ouvert](TModifDlg* d) {
+                ouvert = true;
+                d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                if (d->isVisible())
+                    d->reject();
+            });
+            Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(c);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(ouvert) << "the properties dialog did not show";
+            return;
+        }
+    }
+    // The graph's Data crosshairs chosen and left on: a look.
+    void CurseursDonnees(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->Graphes[1]->grapheOK || pageCourante <= 0)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        auto* item = Enfant<QAction>(FgrapheVariab, "curDataItem");
+        if (!item->isEnabled() || item->isChecked())
+            return;
+        bool ouvert = false;
+        QuandModal<TReticuleDataDlg>([&ouvert](TReticuleDataDlg* d) {
+            ouvert = true;
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        item->trigger();
+        EXPECT_TRUE(ouvert) << "the Data cursor dialog did not show";
+        AttendDessin();
+    }
+    // File › Merge of the document's own file, by the menu.
+    void FusionMenu(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0 || !Commande("FileAddItem")->isEnabled())
+            return;
+        const QString copie = Chemin(QStringLiteral("fusion-menu.") + QFileInfo(NomFichierData).suffix());
+        QFile::remove(copie);
+        ASSERT_TRUE(QFile::copy(NomFichierData, copie));
+        RepondDialogue(copie);
+        Commande("FileAddItem")->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The graph's Model › Independent pages ticked or unticked.
+    void PagesIndependantes(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        auto* item = Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu");
+        if (!item->isEnabled())
+            return;
+        item->trigger();
+        AttendDessin();
+    }
+    // The spectrum's count of harmonics shown typed two more; then, for the step that sets it
+    // back, typed as it was: the document is what it was.
+    void Harmoniques(std::mt19937&) { HarmoniquesPuisRetour(false); }
+    void HarmoniquesRetour(std::mt19937&) { HarmoniquesPuisRetour(true); }
+    void HarmoniquesPuisRetour(bool retour)
+    {
+        // Opening the window would add it to the document: only one the document has is used.
+        if (FGrapheFFT == nullptr)
+            return;
+        Declenche("FourierBtn");
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FGrapheFFT->parentWidget()));
+        auto* nombre = Enfant<QSpinBox>(FGrapheFFT, "NbreHarmAffSpin");
+        auto* dessin = FGrapheFFT->findChild<QWidget*>(QStringLiteral("PaintBoxFrequence"));
+        dessin->repaint();
+        if (!nombre->isEnabled() || nombre->value() + 2 > nombre->maximum())
+            return;
+        const Etat avant = Releve();
+        const int n = nombre->value();
+        nombre->setValue(n + 2);
+        dessin->repaint();
+        EXPECT_EQ(nombre->value(), n + 2);
+        if (!retour)
+            return;
+        nombre->setValue(n);
+        dessin->repaint();
+        EXPECT_EQ(nombre->value(), n);
+        if (!avant.enAttente && !avant.ligne) {
+            const QByteArray apres = Releve().ecrits;
+            EXPECT_TRUE(apres == avant.ecrits) << "changed and set back, what Save writes differs:\n"
+                                               << Differences(avant.ecrits, apres).toStdString();
+        }
+    }
+    // File › Save with nothing to ask: the file keeps its bytes (window places and sizes, and an
+    // XML file's time of writing, aside).
+    void EnregistreSansChangement(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0 || cadre->ChangementsNonSauves())
+            return;
+        const QString fichier = NomFichierData;
+        const bool xml = fichier.endsWith(QStringLiteral(".txml"));
+        const auto lu = [&] { return xml ? SansDate(Octets(fichier)) : SansDisposition(Octets(fichier)); };
+        const QByteArray avant = lu();
+        Declenche("FileSaveItem");
+        const QByteArray apres = lu();
+        EXPECT_TRUE(apres == avant) << "nothing to ask, and Save changed the file:\n"
+                                    << Differences(avant, apres).toStdString();
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+    }
+    // File › New › Simulation, File › Open of the document's file or File › Exit, the question
+    // to save the changes answered Cancel: the document, its changes and its file stay.
+    void NouveauAnnule(std::mt19937&) { RemplacementAnnule(0); }
+    void OuvreAnnule(std::mt19937&) { RemplacementAnnule(1); }
+    void QuitteAnnule(std::mt19937&) { RemplacementAnnule(2); }
+    void RemplacementAnnule(int commande)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0 || !cadre->ChangementsNonSauves())
+            return;
+        const QString fichier = NomFichierData;
+        const QByteArray octets = Octets(fichier);
+        QStringList demandes;
+        QTimer annule;
+        QObject::connect(&annule, &QTimer::timeout, [&demandes] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (boite->isVisible() && boite->text().startsWith(QStringLiteral("Save the"))) {
+                    demandes << boite->text();
+                    boite->button(QMessageBox::Cancel)->click();
+                }
+        });
+        annule.start(5);
+        if (commande == 0) {
+            Commande("NewSimulationItem")->trigger();
+        } else if (commande == 1) {
+            RepondDialogue(fichier);
+            Commande("FileOpenItem")->trigger();
+        } else {
+            cadre->close();
+        }
+        QCoreApplication::processEvents();
+        annule.stop();
+        EXPECT_EQ(demandes.size(), 1) << "the changes were not asked about once: " << demandes.join(u'|').toStdString();
+        EXPECT_EQ(NomFichierData, fichier);
+        EXPECT_TRUE(cadre->isVisible()) << "Exit answered Cancel closed the program";
+        EXPECT_TRUE(cadre->ChangementsNonSauves()) << "answered Cancel, and the changes are no longer asked about";
+        EXPECT_TRUE(Octets(fichier) == octets) << "answered Cancel, and the file changed";
+    }
+
     std::map<Tdocument, QString> documents_;
     // The pictures a video is made of, written once.
     QStringList imagesVideo_;
@@ -1967,6 +2134,18 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"delpageundo", Tgenre::edition, &S::SupprimePagePuisAnnule},
         {"delrowsundo", Tgenre::edition, &S::SupprimeLignesPuisAnnule},
         {"delvarundo", Tgenre::edition, &S::SupprimeGrandeurPuisAnnule},
+        {"propertiesok", Tgenre::regard, &S::ProprietesOK},
+        {"datacursor", Tgenre::regard, &S::CurseursDonnees},
+        {"mergemenu", Tgenre::edition, &S::FusionMenu},
+        // Drawn once a name set back after independent pages were ticked on the fitted document
+        // gives pages 2 and 3 their fits back (seed 47 of ./test's sequences).
+        {"independent", Tgenre::edition, &S::PagesIndependantes, false},
+        {"harmonics", Tgenre::edition, &S::Harmoniques},
+        {"harmonicsback", Tgenre::edition, &S::HarmoniquesRetour},
+        {"savesame", Tgenre::edition, &S::EnregistreSansChangement},
+        {"newcancel", Tgenre::regard, &S::NouveauAnnule},
+        {"opencancel", Tgenre::regard, &S::OuvreAnnule},
+        {"exitcancel", Tgenre::regard, &S::QuitteAnnule},
     };
     return etapes;
 }
@@ -2411,6 +2590,24 @@ const TcasFixe casFixes[] = {
     {Tdocument::simulation, "pythonread csvread"},
     {Tdocument::son, "textread pythonread"},
     {Tdocument::unites, "csvread pythonread latexread"},
+    // A quantity's properties answered OK unchanged is a look; the document's own file merged by
+    // the menu, independent pages toggled and the spectrum's harmonics changed are asked about
+    // exactly when Save would write otherwise; Save with nothing to ask keeps the file's bytes;
+    // New, Open and Exit answered Cancel keep the document, its changes and its file.
+    {Tdocument::ajuste, "propertiesok savesame harmonicsback savesame harmonics"},
+    {Tdocument::simulation, "propertiesok savesame"},
+    {Tdocument::animation, "propertiesok savesame"},
+    {Tdocument::clavier, "mergemenu newcancel opencancel exitcancel savesame"},
+    {Tdocument::animation, "mergemenu independent exitcancel"},
+    {Tdocument::ajuste, "independent newcancel opencancel exitcancel"},
+    {Tdocument::independantes, "independent savesame"},
+    {Tdocument::page2, "independent save independent"},
+    {Tdocument::son, "harmonics exitcancel"},
+    {Tdocument::ajuste, "harmonics"},
+    {Tdocument::ajuste, "harmonicsback"},
+    // The Data crosshairs looked at change nothing Save writes.
+    {Tdocument::ajuste, "datacursor"},
+    {Tdocument::clavier, "save datacursor"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

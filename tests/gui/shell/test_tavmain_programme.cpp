@@ -9,6 +9,7 @@
 #include "io/latexdlg.h"
 #include "io/selColonne.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "shell/valeurs.h"
@@ -321,6 +322,9 @@ TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsO
         Ouvre(Base());
         AttendGraphe();
         Spectre(9);
+        // The count typed is kept by Save: opening another document asks about it.
+        ASSERT_TRUE(cadre->ChangementsNonSauves());
+        NeSauvePas();
         Ouvre(premier);
         AttendGraphe();
         ASSERT_NE(FGrapheFFT, nullptr);
@@ -376,11 +380,14 @@ TEST_F(DocumentsProgramme, MergeCancelledChangesNothingAndEveryWindowKeepsDrawin
     AttendGraphe();
     Spectre(5);
     QTRY_VERIFY(FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
-    ASSERT_FALSE(modifDonnees);
+    // The count typed is a change Save keeps; the merge cancelled adds none.
+    const bool modifie = modifDonnees;
+    const QByteArray avant = SansDisposition(InstantaneTw3(Chemin(QStringLiteral("avant.tw3")))->octets);
 
     RepondDialogue({});
     Commande("FileAddItem")->trigger();
-    EXPECT_FALSE(modifDonnees);
+    EXPECT_EQ(bool(modifDonnees), modifie);
+    EXPECT_TRUE(SansDisposition(InstantaneTw3(Chemin(QStringLiteral("apres.tw3")))->octets) == avant);
     EXPECT_EQ(NbrePages, 1);
     // A new size makes each window draw its picture again.
     cadre->resize(1000, 700);
