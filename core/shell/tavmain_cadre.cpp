@@ -870,6 +870,13 @@ void TcadreDocument::RecupereSauvegarde()
     messages.Montre(lu);
 }
 
+void TcadreDocument::RetrouveEtatFichier(const TetatFichier& etat)
+{
+    empreinteSauvee_ = etat.empreinteSauvee;
+    empreinteLue_ = etat.empreinteLue;
+    modifDonnees = true;
+}
+
 void TcadreDocument::NouvelleSimulation()
 {
     // The document before is gone: the caption may have named it again meanwhile.

@@ -101,6 +101,16 @@ public:
     bool EnregistreFichier(TformatEcriture filtre, const QString& nom);
     // "Automatic backup recovery": the autosave file as a document without a name.
     void RecupereSauvegarde();
+    // What tells whether the document differs from its own file, kept across a read of a copy of
+    // it (the undo of a grouping reads the pages back from the copy made before the grouping).
+    struct TetatFichier {
+        std::optional<TempreinteDocument> empreinteSauvee;
+        std::optional<TempreinteDocument> empreinteLue;
+    };
+    TetatFichier EtatFichier() const { return {empreinteSauvee_, empreinteLue_}; }
+    // The document read from such a copy counts as changed, unless it holds again just what its
+    // own file holds.
+    void RetrouveEtatFichier(const TetatFichier& etat);
     // File/New/Simulation, after the save question.
     void NouvelleSimulation();
     // Gives the caption the document's name, or none.

@@ -3,6 +3,7 @@
 #include "ui_modif.h"
 
 #include "model/compile_document.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/filtresaisie.h"
 #include "shell/liensvaleurs.h"
 #include "shell/modif_grandeur.h"
@@ -106,7 +107,7 @@ void TModifDlg::RazIncertBtnClick()
 {
     if (index >= NbreMaxGrandeurs)
         return;
-    RazIncertitude(index);
+    razIncertitudes_ = true;
     ui->IncertEdit->clear();
     ui->IncertBEdit->clear();
 }
@@ -129,6 +130,12 @@ void TModifDlg::OKBtnClick()
     s.verrou = ui->VerrouCB->isVisible() && ui->VerrouCB->isChecked();
     s.uniteGrapheImposee = ui->UniteGrapheCB->isChecked();
     s.uniteGraphe = ui->UniteGrapheEdit->text();
+    if (razIncertitudes_) {
+        razIncertitudes_ = false;
+        RazIncertitude(index);
+        // The uncertainties typed in the table are part of what Save keeps.
+        modifDonnees = true;
+    }
     const QStringList avant = LignesMemoValeurs();
     QStringList memo = avant;
     const TresultatModif r = AccepteModif(*grandeurModif, index, oldFormatU, s, memo);

@@ -37,6 +37,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+
+private:
+    // "RàZ" was pressed: the stored uncertainties go when the dialog is accepted, not before,
+    // so that Cancel leaves the document as it was.
+    bool razIncertitudes_ = false;
 };
 
 // The dialog while it is up; null otherwise.

@@ -390,6 +390,7 @@ void TpanneauPages::GrouperColonnesItemClick()
 void TpanneauPages::AnnuleGroupement()
 {
     const QString nomDocument = NomFichierData;
+    const TcadreDocument::TetatFichier etatFichier = cadre_.EtatFichier();
     cadre_.PrepareNouveauDocument();
     NomFichierData = FichierGroupement();
     erreurFichier.clear();
@@ -401,6 +402,9 @@ void TpanneauPages::AnnuleGroupement()
     }
     cadre_.FinOuvertureFichier(lu);
     NomFichierData = nomDocument;
+    // The copy's end of open took the document for one just read from its file: whatever the
+    // user changed before the grouping would then go without a question at Exit.
+    cadre_.RetrouveEtatFichier(etatFichier);
     // The copy is no document of the user's: it leaves the recent files and the caption.
     cadre_.RetireFichierRecent(FichierGroupement());
     while (cadre_.MruList.size() < nbreFichiersRecents)

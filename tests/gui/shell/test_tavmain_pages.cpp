@@ -369,6 +369,8 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     EXPECT_EQ(NomFichierData, dossier.filePath("mesures.tw3"));
     EXPECT_FALSE(cadre->MruList.join(' ').contains("Grouper"));
     EXPECT_TRUE(cadre->windowTitle().contains("mesures.tw3"));
+    // The pages typed before the grouping are back, still not in their file: Exit asks.
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
 
 } // namespace

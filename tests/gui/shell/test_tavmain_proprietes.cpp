@@ -37,7 +37,8 @@ protected:
         Dans<QToolButton>(FValeurs, "MajBtn")->click();
     }
     // A double click on the title of the quantity's column, the dialog answered by `reponse`.
-    void Proprietes(const QString& nom, const std::function<void(TModifDlg*)>& reponse)
+    void Proprietes(const QString& nom, const std::function<void(TModifDlg*)>& reponse,
+                    const char* bouton = "OKBtn")
     {
         Active(FValeurs);
         Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "VariabSheet"));
@@ -51,7 +52,7 @@ protected:
         QuandModal<TModifDlg>([&](TModifDlg* dialogue) {
             ouvert = true;
             reponse(dialogue);
-            dialogue->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            dialogue->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
         });
         Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(colonne);
         EXPECT_TRUE(ouvert);
@@ -109,6 +110,36 @@ TEST_F(ProprietesCadre, VerrouillerSupprimeLaLigneMemeAvecUnBlancAvantLEgal)
     // The file keeps 15 significant digits.
     for (std::size_t i = 0; i < u.size(); ++i)
         EXPECT_DOUBLE_EQ(relus[i], u[i]) << i;
+}
+
+TEST_F(ProprietesCadre, EffacerLesIncertitudesNeTientQueSiLOnValide)
+{
+    // The uncertainties typed in the table, saved with the document.
+    const TcodeGrandeur x = IndexNom(QStringLiteral("x"));
+    ASSERT_NE(x, grandeurInconnue);
+    for (int i = 0; i < tabPages[1]->nmes(); ++i)
+        tabPages[1]->IncertVar[x][i] = 0.01 * (i + 1);
+    EnregistreSous(QStringLiteral("incertitudes.tw3"));
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+    struct Cas {
+        const char* bouton;
+        bool effacees;
+    };
+    for (const Cas& cas : {Cas{"CancelBtn", false}, Cas{"OKBtn", true}}) {
+        Proprietes(
+            QStringLiteral("x"),
+            [](TModifDlg* dialogue) { dialogue->findChild<QPushButton*>(QStringLiteral("RazIncertBtn"))->click(); },
+            cas.bouton);
+        for (int i = 0; i < tabPages[1]->nmes(); ++i) {
+            const double u = tabPages[1]->IncertVar[x][i];
+            if (cas.effacees)
+                EXPECT_TRUE(std::isnan(u)) << cas.bouton << ' ' << i;
+            else
+                EXPECT_DOUBLE_EQ(u, 0.01 * (i + 1)) << cas.bouton << ' ' << i;
+        }
+        // What Save would keep changed exactly when the uncertainties went.
+        EXPECT_EQ(cadre->ChangementsNonSauves(), cas.effacees) << cas.bouton;
+    }
 }
 
 } // namespace
