@@ -240,6 +240,12 @@ Pelement DeriveeFonctionMath(TCodeFonction code, const Telement* u)
     case BesselCardinal:
         g = Fn(derBesselCardinal, Copie(u));
         break;
+    case derSinCardinal:
+        g = Fn(der2SinCardinal, Copie(u));
+        break;
+    case derBesselCardinal:
+        g = Fn(der2BesselCardinal, Copie(u));
+        break;
     case CodeGamma:
         return Fn(derGamma, Copie(u));
     case CodeFact:
@@ -274,7 +280,7 @@ Pelement DeriveeFonctionMath(TCodeFonction code, const Telement* u)
     // Functions of angles read their operand in the angle unit, inverse functions give one.
     if (angleEnDegre) {
         const bool direct = code == sinus || code == cosinus || code == tangente || code == sinusCardinal ||
-                            code == BesselCardinal;
+                            code == BesselCardinal || code == derSinCardinal || code == derBesselCardinal;
         g = Op(direct ? u'/' : u'*', std::move(g), FacteurAngle());
     }
     return g;

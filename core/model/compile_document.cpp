@@ -103,6 +103,8 @@ const TFonctionMath tabFonctionsMath[NbreCodesFonction] = {
     FoncSexaVersDecimal,       // SexaToDeci
     RadianEnAngle,             // UtilisateurToRadian
     FoncDeriveeGamma,          // derGamma
+    FoncDerivee2SinusCard,     // der2SinCardinal
+    FoncDerivee2BesselCard,    // der2BesselCardinal
     FoncNaN,                   // FonctInconnue
 };
 

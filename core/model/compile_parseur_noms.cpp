@@ -9,12 +9,12 @@ namespace {
 
 // Indexed by TCodeFonction.
 constexpr const char* nomsFonction[] = {
-    "ABS",   "SIGN",   "ECH",     "OPP",     "INV",      "ATAN",     "INT",    "CEIL",  "FLOOR", "FRAC",
-    "ROUND", "SQR",    "SQRT",    "EXP",     "LN",       "LOG",      "SIN",    "COS",   "TAN",   "SINC",
-    "SC1",   "J1C",    "J1C1",    "ERF",     "RAND",     "ASIN",     "ACOS",   "GAMMA", "FACT",  "NOISE",
-    "CH",    "SH",     "TH",      "NOT",     "ATH",      "ACH",      "ASH",    "RE",    "IM",    "ARG",
-    "",      "TODATE", "EXTMOIS", "EXTJOUR", "EXTANNEE", "EXTHEURE", "DEGDEC", "",      "",
-    ""};
+    "ABS",      "SIGN",   "ECH",   "OPP",  "INV",  "ATAN",   "INT",     "CEIL",    "FLOOR",
+    "FRAC",     "ROUND",  "SQR",   "SQRT", "EXP",  "LN",     "LOG",     "SIN",     "COS",
+    "TAN",      "SINC",   "SC1",   "J1C",  "J1C1", "ERF",    "RAND",    "ASIN",    "ACOS",
+    "GAMMA",    "FACT",   "NOISE", "CH",   "SH",   "TH",     "NOT",     "ATH",     "ACH",
+    "ASH",      "RE",     "IM",    "ARG",  "",     "TODATE", "EXTMOIS", "EXTJOUR", "EXTANNEE",
+    "EXTHEURE", "DEGDEC", "",      "",     "",     "",       ""};
 static_assert(sizeof(nomsFonction) / sizeof(nomsFonction[0]) == NbreCodesFonction);
 
 struct NomsGlb {

@@ -144,6 +144,8 @@ enum TCodeFonction : std::uint8_t {
     SexaToDeci,
     UtilisateurToRadian,
     derGamma,
+    der2SinCardinal,
+    der2BesselCardinal,
     FonctInconnue
 };
 inline constexpr int NbreCodesFonction = FonctInconnue + 1;

@@ -200,6 +200,26 @@ double FoncDeriveeBesselCardinal(double x)
     return u == 0 ? 0 : -BesselJ(2, u) / u;
 }
 
+// sinc'' = −sinc − 2·sinc'/u, from (u·sinc)'' = −u·sinc. Near 0 the quotient cancels, so the
+// series −1/3 + u²/10 takes over (next term u⁴/168).
+double FoncDerivee2SinusCard(double x)
+{
+    const double u = AngleLu(x);
+    if (std::abs(u) < 1e-3)
+        return -1.0 / 3 + u * u / 10;
+    return -std::sin(u) / u - 2 * (u * std::cos(u) - std::sin(u)) / (u * u * u);
+}
+
+// (J1(x)/x)'' = −J1(x)/x + 3·J2(x)/x²; near 0 the series −1/8 + u²/32 (next term −u⁴/614.4),
+// where J2 would underflow first.
+double FoncDerivee2BesselCard(double x)
+{
+    const double u = AngleLu(x);
+    if (std::abs(u) < 1e-3)
+        return -1.0 / 8 + u * u / 32;
+    return -BesselJ(1, u) / u + 3 * BesselJ(2, u) / (u * u);
+}
+
 double FoncErreur(double x)
 {
     return FonctionErreur(x);

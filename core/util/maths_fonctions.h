@@ -29,6 +29,8 @@ double SinusCardinalAngle(double x);
 double FoncDeriveeSinusCardinal(double x);
 double FoncBesselCardinal(double x);
 double FoncDeriveeBesselCardinal(double x);
+double FoncDerivee2SinusCard(double x);
+double FoncDerivee2BesselCard(double x);
 double FoncErreur(double x);
 double FoncAleatoire(double x);
 double FoncArcSinus(double x);

@@ -103,16 +103,20 @@ TEST_F(DeriveeSymbolique, LesDeriveesSuiventLaPente)
         const char* par;
     };
     const Cas cas[] = {
-        {"ABS(x)", "x"},       {"INV(x)", "x"},       {"ATAN(x)", "x"},      {"SQR(x)", "x"},
-        {"SQRT(x)", "x"},      {"EXP(x)", "x"},       {"LN(x)", "x"},        {"LOG(x)", "x"},
-        {"SIN(x)", "x"},       {"COS(x)", "x"},       {"TAN(x)", "x"},       {"SINC(x)", "x"},
-        {"ERF(x)", "x"},       {"ASIN(x)", "x"},      {"ACOS(x)", "x"},      {"CH(x)", "x"},
-        {"SH(x)", "x"},        {"TH(x)", "x"},        {"ATH(x)", "x"},       {"ASH(x)", "x"},
-        {"FRAC(x)", "x"},      {"ACH(x+1)", "x"},     {"x^2.5", "x"},        {"2^x", "x"},
-        {"x^x", "x"},          {"x/(1+x)", "x"},      {"-SIN(x)", "x"},      {"SQRT(1+x*x)", "x"},
-        {"EXP(-SQR(x))", "x"}, {"GAUSS(t,m,s)", "m"}, {"GAUSS(t,m,s)", "s"}, {"POISSON(t,l)", "l"},
-        {"GAMMA(x)", "x"},     {"GAMMA(-x)", "x"},    {"FACT(3*x)", "x"},    {"J1C(5*x)", "x"},
-        {"TODATE(86400*x)", "x"},
+        {"ABS(x)", "x"},       {"INV(x)", "x"},          {"ATAN(x)", "x"},
+        {"SQR(x)", "x"},       {"SQRT(x)", "x"},         {"EXP(x)", "x"},
+        {"LN(x)", "x"},        {"LOG(x)", "x"},          {"SIN(x)", "x"},
+        {"COS(x)", "x"},       {"TAN(x)", "x"},          {"SINC(x)", "x"},
+        {"ERF(x)", "x"},       {"ASIN(x)", "x"},         {"ACOS(x)", "x"},
+        {"CH(x)", "x"},        {"SH(x)", "x"},           {"TH(x)", "x"},
+        {"ATH(x)", "x"},       {"ASH(x)", "x"},          {"FRAC(x)", "x"},
+        {"ACH(x+1)", "x"},     {"x^2.5", "x"},           {"2^x", "x"},
+        {"x^x", "x"},          {"x/(1+x)", "x"},         {"-SIN(x)", "x"},
+        {"SQRT(1+x*x)", "x"},  {"EXP(-SQR(x))", "x"},    {"GAUSS(t,m,s)", "m"},
+        {"GAUSS(t,m,s)", "s"}, {"POISSON(t,l)", "l"},    {"GAMMA(x)", "x"},
+        {"GAMMA(-x)", "x"},    {"FACT(3*x)", "x"},       {"J1C(5*x)", "x"},
+        {"SC1(x)", "x"},       {"SC1(-3*x)", "x"},       {"J1C1(x)", "x"},
+        {"J1C1(5*x)", "x"},    {"TODATE(86400*x)", "x"},
     };
     t->valeurCourante = 2;
     for (bool degres : {false, true}) {
@@ -136,6 +140,33 @@ TEST_F(DeriveeSymbolique, LesDeriveesSuiventLaPente)
             EXPECT_NEAR(EvalueElement(d), attendu, 1e-6 * std::max(1.0, std::fabs(attendu)));
         }
     }
+}
+
+// Where the slopes of the cardinal functions are flat, a difference quotient says little: their
+// curvature at and near 0 comes from the series sinc = 1 − u²/6 + u⁴/120 − … and
+// J1(u)/u = ½ − u²/16 + u⁴/384 − …, so sinc'' = −⅓ + u²/10 and (J1(u)/u)'' = −⅛ + u²/32.
+TEST_F(DeriveeSymbolique, PenteDesCardinauxDerivesPresDeZero)
+{
+    struct Cas {
+        const char* texte;
+        double x0;
+        double attendu;
+    };
+    const Cas cas[] = {
+        {"SC1(x)", 0, -1.0 / 3},  {"SC1(x)", 1e-4, -1.0 / 3 + 1e-9},       {"SC1(x)", -1e-300, -1.0 / 3},
+        {"J1C1(x)", 0, -1.0 / 8}, {"J1C1(x)", 1e-4, -1.0 / 8 + 1e-8 / 32}, {"J1C1(x)", 1e-200, -1.0 / 8},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.texte) + " at " + std::to_string(c.x0));
+        Texte(c.texte);
+        ASSERT_NE(d, nullptr);
+        x->valeurCourante = c.x0;
+        EXPECT_NEAR(EvalueElement(d), c.attendu, 1e-13);
+    }
+    angleEnDegre = true;
+    Texte("SC1(x)");
+    x->valeurCourante = 0;
+    EXPECT_NEAR(EvalueElement(d), -std::numbers::pi / 180 / 3, 1e-15);
 }
 
 TEST_F(DeriveeSymbolique, AngleDUnPoint)

@@ -21,6 +21,25 @@ double J2DeDeux()
     return somme;
 }
 
+// (J1(u)/u)'' at 2 from the series Σ (−1)^k u^(2k) / (2^(2k+1) k! (k+1)!) differentiated twice.
+double CourbureJ1CDeDeux()
+{
+    double somme = 0;
+    double terme = -1.0 / 8; // k = 1: −2·1 / (8 · 1! · 2!)
+    for (int k = 1; k < 20; ++k) {
+        somme += terme;
+        // Ratio of the terms k+1 and k: −(2k+2)(2k+1) / (2k(2k−1)) / ((k+1)(k+2)).
+        terme *= -(2.0 * k + 2) * (2.0 * k + 1) / (2.0 * k * (2.0 * k - 1)) / ((k + 1.0) * (k + 2.0));
+    }
+    return somme;
+}
+
+// sinc''(u) = ((2 − u²) sin u − 2u cos u) / u³.
+double CourbureSincDe(double u)
+{
+    return ((2 - u * u) * std::sin(u) - 2 * u * std::cos(u)) / (u * u * u);
+}
+
 class IncertitudesPage : public Recalcul {
 protected:
     // x and y of three rows with their typed uncertainties.
@@ -57,9 +76,12 @@ TEST_F(IncertitudesPage, PropagatedThroughFormulas)
         {"ath(x)", 0.1 / (1 - 0.25)},
         {"int(x)", 0.1},
         {"gamma(y)", 0.2 * (1 - std::numbers::egamma)},
-        {"fact(x)", 0.1 * std::sqrt(std::numbers::pi) / 2 * (2 - std::numbers::egamma - 2 * std::numbers::ln2)},
+        {"fact(x)",
+         0.1 * std::sqrt(std::numbers::pi) / 2 * (2 - std::numbers::egamma - 2 * std::numbers::ln2)},
         {"j1c(y)", 0.2 * J2DeDeux() / 2},
         {"todate(y)", 0.2 / 86400},
+        {"sc1(y)", 0.2 * std::fabs(CourbureSincDe(2))},
+        {"j1c1(y)", 0.2 * std::fabs(CourbureJ1CDeDeux())},
         {"x+NOISE(3)", std::sqrt(9.01)},
         {"IF(x>0,x,y)", 0},
     };
