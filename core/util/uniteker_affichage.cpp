@@ -800,7 +800,8 @@ QString Tunite::formatIncert(double Anombre) const
     QString mantisse;
     int exposant = 0;
     if (Anombre < 1e-4) {
-        FormatScientifique(Anombre, 3, mantisse, exposant);
+        // Rounded to its two digits, as larger uncertainties are, not cut after them.
+        FormatScientifique(Anombre, 2, mantisse, exposant);
     } else {
         const Decimal d = arrondiSignificatif(Anombre, 2);
         const double arrondi =

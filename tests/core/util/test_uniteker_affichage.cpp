@@ -208,6 +208,8 @@ TEST_F(UnitesAffichage, Incertitudes)
         {12.34, u"12"},
         {150, u"1.5\u00B710\u00B2"},
         {0.00001234, u"1.2\u00B710\u207B\u2075"},
+        {0.00002374, u"2.4\u00B710\u207B\u2075"},
+        {0.0000996, u"1.0\u00B710\u207B\u2074"},
         {std::numeric_limits<double>::quiet_NaN(), u""},
     };
     const Tunite unite = lueNommee(u"m");
