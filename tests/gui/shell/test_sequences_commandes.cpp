@@ -33,6 +33,7 @@
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
+#include "fit/optionmodele.h"
 #include "fit/sauveparam.h"
 #include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
@@ -2292,6 +2293,42 @@ TEST_F(SequencesCommandes, EveryDocumentSurvivesTheXmlRoad)
         const QByteArray apres = SansDisposition(Octets(natif));
         EXPECT_TRUE(apres == avant) << "the XML road changed:\n" << Differences(avant, apres).toStdString();
     }
+}
+
+// Fit options answered OK with the weighing by uncertainties switched on: the parameter graph's fit
+// is still what Save writes, or the user has been told it is gone.
+TEST_F(SequencesCommandes, FitOptionsWithChi2KeepTheParameterGraphsFit)
+{
+    const QString nom = Chemin(QStringLiteral("chi2-ajuste.tw3"));
+    QFile::remove(nom);
+    ASSERT_TRUE(QFile::copy(Document(Tdocument::ajuste), nom));
+    Redemarre();
+    Ouvre(nom);
+    AttendDessin();
+    const QString premier = Chemin(QStringLiteral("chi2-avant.tw3"));
+    const QString second = Chemin(QStringLiteral("chi2-apres.tw3"));
+    for (const QString& f : {premier, second})
+        QFile::remove(f);
+    EnregistreSous(premier, filtreTw3);
+    const QByteArray avant = SansDisposition(Octets(premier));
+    ASSERT_TRUE(avant.contains("AJUSTEMENT GLB"));
+    ASSERT_NE(FgrapheVariab, nullptr);
+    utilisateur.erreurs.clear();
+    utilisateur.messages.clear();
+    bool ouvert = false;
+    QuandModal<TOptionModeleDlg>([&ouvert](TOptionModeleDlg* d) {
+        ouvert = true;
+        d->findChild<QCheckBox*>(QStringLiteral("Chi2CB"))->setChecked(true);
+        d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+    AttendDessin();
+    ASSERT_TRUE(ouvert);
+    EnregistreSous(second, filtreTw3);
+    const QByteArray apres = SansDisposition(Octets(second));
+    const QString dit = (utilisateur.textesErreurs() + utilisateur.messages).join(u'|');
+    EXPECT_TRUE(apres.contains("AJUSTEMENT GLB") || dit.contains(QStringLiteral("parameter graph")))
+        << "the parameter graph's fit dropped without a word:\n" << Differences(avant, apres).toStdString();
 }
 
 struct TcasFixe {
