@@ -2138,9 +2138,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"propertiesok", Tgenre::regard, &S::ProprietesOK},
         {"datacursor", Tgenre::regard, &S::CurseursDonnees},
         {"mergemenu", Tgenre::edition, &S::FusionMenu},
-        // Drawn once a name set back after independent pages were ticked on the fitted document
-        // gives pages 2 and 3 their fits back (seed 47 of ./test's sequences).
-        {"independent", Tgenre::edition, &S::PagesIndependantes, false},
+        {"independent", Tgenre::edition, &S::PagesIndependantes},
         {"harmonics", Tgenre::edition, &S::Harmoniques},
         {"harmonicsback", Tgenre::edition, &S::HarmoniquesRetour},
         {"savesame", Tgenre::edition, &S::EnregistreSansChangement},
@@ -2639,6 +2637,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "independent newcancel opencancel exitcancel"},
     {Tdocument::independantes, "independent savesame"},
     {Tdocument::page2, "independent save independent"},
+    // Independent pages ticked on the fitted document, then a name changed and set back: pages 2
+    // and 3 keep the fits they had.
+    {Tdocument::ajuste, "independent nameback"},
     {Tdocument::son, "harmonics exitcancel"},
     {Tdocument::ajuste, "harmonics"},
     {Tdocument::ajuste, "harmonicsback"},
