@@ -746,6 +746,8 @@ protected:
         const QString nom = Chemin(QStringLiteral("ouvert-") + QFileInfo(fait).fileName());
         QFile::remove(nom);
         ASSERT_TRUE(QFile::copy(fait, nom));
+        // A deletion the last sequence ended on is not this document's to undo.
+        avantSuppression_.reset();
         Redemarre();
         utilisateur.questions.clear();
         const std::size_t erreurs = utilisateur.erreurs.size();
