@@ -383,6 +383,19 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
 
 namespace {
 
+// Σ (u·∂)² over the sources of a list: the square of the uncertainty they propagate.
+Pelement SommeDesCarres(TlisteDeriveeIncert& L)
+{
+    Pelement carre;
+    for (int n = 0; n < L.Count(); ++n) {
+        const TderiveeIncert& terme = L.Get(n);
+        Pelement t = FonctionSimplifiee(
+            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
+        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
+    }
+    return carre;
+}
+
 // A sum or a mean of an operand e over the rows, read on row r, holds the sources of row r with
 // the weight c (1 for a sum, 1/m for the mean of m rows) and those of the other rows as one
 // source of its own, c·√(Σ u_e² − u_e(r)²), u_e being the propagated uncertainty of e. So
@@ -394,13 +407,7 @@ TlisteDeriveeIncert ListeResumeLignes(const Telement* node)
     TlisteDeriveeIncert L = ListeIncertitudes(node->OperandGlb.get());
     if (L.Count() == 0)
         return L;
-    Pelement carre;
-    for (int n = 0; n < L.Count(); ++n) {
-        const TderiveeIncert& terme = L.Get(n);
-        Pelement t = FonctionSimplifiee(
-            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
-        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
-    }
+    Pelement carre = SommeDesCarres(L);
     auto surLesLignes = [node](Pelement operande) {
         return NouvelleFonctionGlb(Somme, std::move(operande), CopieElement(node->OperandDebut.get()),
                                    CopieElement(node->OperandFin.get()), node->varx, node->vary);
@@ -435,13 +442,7 @@ TlisteDeriveeIncert ListeResumePages(const Telement* node)
     TlisteDeriveeIncert L = ListeIncertitudes(node->OperandGlb.get());
     if (L.Count() == 0)
         return L;
-    Pelement carre;
-    for (int n = 0; n < L.Count(); ++n) {
-        const TderiveeIncert& terme = L.Get(n);
-        Pelement t = FonctionSimplifiee(
-            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
-        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
-    }
+    Pelement carre = SommeDesCarres(L);
     auto surLesPages = [node](Pelement operande) {
         Pelement somme = NouvelleFonctionGlb(Somme, std::move(operande), nullptr, nullptr, node->varx, node->vary);
         somme->typeGlb = node->typeGlb;
