@@ -77,6 +77,23 @@ bool AjouteNouvellePage()
     return true;
 }
 
+// Rows debut..debut+n-1 of dest take the first `copies` uncertainties of src (at most n), the
+// others NaN. Uncertainties never given on either side stay without storage.
+void CopieIncertitudes(const TcolonneDifferee& src, TcolonneDifferee& dest, int debut, int copies, int n)
+{
+    if (dest.size() < static_cast<std::size_t>(debut + n))
+        return;
+    const auto nb = std::min({src.size(), static_cast<std::size_t>(std::max(copies, 0)), static_cast<std::size_t>(n)});
+    const auto d0 = static_cast<std::size_t>(debut);
+    if (const TVecteur* s = src.Stockage()) {
+        TVecteur& d = dest;
+        std::copy(s->begin(), s->begin() + static_cast<std::ptrdiff_t>(nb), d.begin() + debut);
+    } else {
+        dest.Remplit(d0, d0 + nb, src.remplissage());
+    }
+    dest.Remplit(d0 + nb, d0 + static_cast<std::size_t>(n), NaN);
+}
+
 // Appends the rows of source to cible; false when cible cannot grow by them.
 bool AjouteLignes(Tpage& cible, const Tpage& source)
 {
@@ -96,20 +113,11 @@ bool AjouteLignes(Tpage& cible, const Tpage& source)
             std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0);
             std::fill(dest.begin() + n0 + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0 + n, NaN);
         }
-        // Uncertainties never given on either page stay without storage.
-        const TcolonneDifferee& srcIncert = source.IncertVar[k];
-        TcolonneDifferee& destIncert = cible.IncertVar[k];
-        if (destIncert.size() >= static_cast<std::size_t>(n0 + n)) {
-            const auto copies = std::min(srcIncert.size(), static_cast<std::size_t>(n));
-            const auto debut = static_cast<std::size_t>(n0);
-            if (const TVecteur* s = srcIncert.Stockage()) {
-                TVecteur& d = destIncert;
-                std::copy(s->begin(), s->begin() + static_cast<std::ptrdiff_t>(copies), d.begin() + n0);
-            } else {
-                destIncert.Remplit(debut, debut + copies, srcIncert.remplissage());
-            }
-            destIncert.Remplit(debut + copies, debut + static_cast<std::size_t>(n), NaN);
-        }
+        CopieIncertitudes(source.IncertVar[k], cible.IncertVar[k], n0, n, n);
+        // The texts of the rows come with them: the numbers of a text column are only its rows.
+        if (tabGrandeurs[k]->fonct->genreC == g_texte && !source.FTexteVar[static_cast<std::size_t>(k)].isEmpty())
+            for (int r = 0; r < n; ++r)
+                cible.setTexteVar(k, n0 + r, source.getTexteVar(k, r));
     }
     return true;
 }
@@ -238,11 +246,18 @@ void GroupeColonnes()
         const int m = std::min(n1, source.nmes());
         for (Tgrandeur* v : experimentales) {
             // Among the experimental columns, where a read of the document saved puts it.
-            const TcodeGrandeur index = AjouteGrandeurExpPlacee(v->nom + QString::number(n), Variable);
+            const QString nom = v->nom + QString::number(n);
+            const bool nouvelle = IndexGrandeur(nom) == grandeurInconnue;
+            const TcodeGrandeur index = AjouteGrandeurExpPlacee(nom, Variable);
             // A full table, or a calculated quantity of that name, leaves the column out.
             if (index == grandeurInconnue || tabGrandeurs[index] == v ||
                 tabGrandeurs[index]->fonct->genreC != g_experimentale)
                 continue;
+            // The column made holds the same measure as v: its unit and meaning.
+            if (nouvelle) {
+                tabGrandeurs[index]->RecopieUnite(*v);
+                tabGrandeurs[index]->fonct->expression = v->fonct->expression;
+            }
             const TVecteur& src = source.ValeurVar[v->indexG];
             TVecteur& dest = premiere.ValeurVar[index];
             if (dest.size() < static_cast<std::size_t>(n1))
@@ -251,6 +266,7 @@ void GroupeColonnes()
                 static_cast<std::ptrdiff_t>(std::min(src.size(), static_cast<std::size_t>(m)));
             std::copy(src.begin(), src.begin() + copies, dest.begin());
             std::fill(dest.begin() + copies, dest.begin() + n1, NaN);
+            CopieIncertitudes(source.IncertVar[v->indexG], premiere.IncertVar[index], 0, m, n1);
         }
         SupprimePage(n, false);
     }

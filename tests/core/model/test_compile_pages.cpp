@@ -330,7 +330,9 @@ TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
         MemesValeurs(Lignes(page.ValeurVar[x2], 10), {200, 201, 202, 203, 204, 205, NaN, NaN, NaN, NaN}));
     EXPECT_EQ(Lignes(page.ValeurVar[x3], 10),
               (std::vector<double>{300, 301, 302, 303, 304, 305, 306, 307, 308, 309}));
-    EXPECT_TRUE(std::isnan(page.IncertVar[x2][0]));
+    // The uncertainties come with the values, the rows past page 2's without any.
+    EXPECT_TRUE(MemesValeurs(Lignes(tabPages[1]->IncertVar[x2], 10),
+                             {20, 20.1, 20.2, 20.3, 20.4, 20.5, NaN, NaN, NaN, NaN}));
     EXPECT_EQ(tabGrandeurs[x2]->valeur, &page.ValeurVar[x2]);
     EXPECT_EQ(fenetre.codes, (std::vector<int>{MajPage, MajGrandeur}));
     EXPECT_EQ(pileSauvegarde.Peek()->undo, Ugrouper);

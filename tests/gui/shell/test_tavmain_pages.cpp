@@ -373,4 +373,50 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
 
+TEST_F(PanneauPages, GrouperGardeLesTextesDesLignesEtLesColonnesLeurUniteEtLeursIncertitudes)
+{
+    Document(2, 2);
+    Tgrandeur* lieu = Ajoute("lieu");
+    lieu->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    tabGrandeurs[1]->AffecteNomUnite("V");
+    tabGrandeurs[1]->fonct->expression = QStringLiteral("tension");
+    for (int p = 1; p <= 2; ++p)
+        for (int i = 0; i < 2; ++i) {
+            tabPages[p]->setTexteVar(lieu->indexG, i, QStringLiteral("site %1.%2").arg(p).arg(i));
+            tabPages[p]->IncertVar[1][i] = 0.5 * p + 0.1 * i;
+        }
+    CreeAvecGrandeurs();
+    NomFichierData = dossier.filePath("mesures.tw3");
+
+    // Pages as columns: u2 is u measured on page 2, in volts, with its uncertainties.
+    utilisateur.reponses = {true};
+    Commande("GrouperColonnesItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    const TcodeGrandeur u2 = IndexGrandeur("u2");
+    ASSERT_NE(u2, grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[u2]->nomUnite(), "V");
+    EXPECT_EQ(tabGrandeurs[u2]->fonct->expression, "tension");
+    EXPECT_EQ(tabPages[1]->ValeurVar[u2][1], 21);
+    EXPECT_EQ(tabPages[1]->IncertVar[u2][0], 1.0);
+    EXPECT_EQ(tabPages[1]->IncertVar[u2][1], 1.1);
+    Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+
+    // Pages grouped into one: every row keeps its text, whatever order the rows end in.
+    QuandDialogue<QDialog>(
+        [](QDialog* dialogue) { QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    Commande("PageGrouperItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.nmes(), 4);
+    const TcodeGrandeur k = IndexGrandeur("lieu");
+    const TcodeGrandeur u = IndexGrandeur("u");
+    for (int r = 0; r < 4; ++r) {
+        const int v = static_cast<int>(page.ValeurVar[u][r]);
+        EXPECT_EQ(page.getTexteVar(k, r), QStringLiteral("site %1.%2").arg(v / 10).arg(v % 10)) << r;
+    }
+}
+
 } // namespace
