@@ -49,15 +49,24 @@ public:
         if (!p)
             return vDocument;
         switch (p->TypeElement) {
-        case Operateur:
-            return Combine(Genre(p->OperG.get()), Genre(p->OperD.get()));
+        // The recurrence test reads the indexed references in the order they are written: the
+        // operands are walked left to right, whatever order the compiler evaluates arguments in.
+        case Operateur: {
+            const TgenreValeur gauche = Genre(p->OperG.get());
+            return Combine(gauche, Genre(p->OperD.get()));
+        }
         case Fonction:
             return Genre(p->Operand.get());
-        case IfThenElse:
-            return Combine(Genre(p->test.get()), Combine(Genre(p->positif.get()), Genre(p->negatif.get())));
-        case PieceWise:
-            return Combine(Genre(p->PWtest.get()),
-                           Combine(Genre(p->PWthen.get()), Genre(p->PWtestElse.get())));
+        case IfThenElse: {
+            const TgenreValeur test = Genre(p->test.get());
+            const TgenreValeur positif = Genre(p->positif.get());
+            return Combine(test, Combine(positif, Genre(p->negatif.get())));
+        }
+        case PieceWise: {
+            const TgenreValeur test = Genre(p->PWtest.get());
+            const TgenreValeur alors = Genre(p->PWthen.get());
+            return Combine(test, Combine(alors, Genre(p->PWtestElse.get())));
+        }
         case Grandeur:
         case Incert:
             return GenreDeGrandeur(p->Pvar);
@@ -164,18 +173,24 @@ private:
     {
         const Telement* index = p->IndexLigne.get();
         const int k = p->Pvariab->indexG;
+        const Tfonction* f = p->Pvariab->fonct.get();
+        const bool dependDePropre = own >= 0 && own < 256 && f && f->depend.test(own);
+        // Only the function itself, a quantity computed after it or one that rests on it can be
+        // unknown at another row: an earlier column read at another row is a plain shift, whose
+        // missing rows stay missing.
+        const bool attendLaFonction = k >= own || dependDePropre;
         if (possible && !vu && index->TypeElement == Grandeur && index->Pvar == tabGrandeurs[cIndiceLigne]) {
-            const Tfonction* f = p->Pvariab->fonct.get();
-            const bool dependDePropre = own >= 0 && own < 256 && f && f->depend.test(own);
-            recurrence = k >= own || dependDePropre || vu;
+            recurrence = attendLaFonction || vu;
             vu = recurrence;
             possible = possible || recurrence;
         }
-        if (possible && index->TypeElement == Operateur && index->CodeOp == u'+') {
+        // A later row of the function itself cannot be reached by stepping down the rows.
+        if (possible && attendLaFonction && index->TypeElement == Operateur && index->CodeOp == u'+') {
             possible = false;
             recurrence = false;
         }
-        if (!recurrence && possible && index->TypeElement == Operateur && index->CodeOp == u'-')
+        if (!recurrence && possible && attendLaFonction && index->TypeElement == Operateur &&
+            index->CodeOp == u'-')
             recurrence = true;
         vu = vu || k == own;
     }

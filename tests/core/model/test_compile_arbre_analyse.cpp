@@ -25,6 +25,12 @@ Pelement Indicee(Tgrandeur* g, char16_t op, double n)
     return NouvelleGrandeurIndicee(g, OpBinaire(op, G(tabGrandeurs[cIndiceLigne]), N(n)), nullptr, 0);
 }
 
+// g[i]
+Pelement IndiceeI(Tgrandeur* g)
+{
+    return NouvelleGrandeurIndicee(g, G(tabGrandeurs[cIndiceLigne]), nullptr, 0);
+}
+
 class Analyse : public DocumentVide {
 protected:
     void SetUp() override
@@ -56,7 +62,16 @@ TEST_F(Analyse, GenreFonctionClasseLExpression)
     };
     const Cas cas[] = {
         {"y[i-1]+1", [&] { return OpBinaire(u'+', Indicee(y, u'-', 1), N(1)); }, Variable, g_euler, true, false},
-        {"x[i-1]*2", [&] { return OpBinaire(u'*', Indicee(x, u'-', 1), N(2)); }, Variable, g_euler, true, false},
+        // An earlier data column read at an earlier row is known before the function: no recurrence,
+        // whichever side of the operator it is written on.
+        {"x[i-1]*2", [&] { return OpBinaire(u'*', Indicee(x, u'-', 1), N(2)); }, Variable, g_fonction, false,
+         false},
+        {"x[i]-x[i-1]", [&] { return OpBinaire(u'-', IndiceeI(x), Indicee(x, u'-', 1)); }, Variable,
+         g_fonction, false, false},
+        {"x[i-1]-y[i-1]", [&] { return OpBinaire(u'-', Indicee(x, u'-', 1), Indicee(y, u'-', 1)); }, Variable,
+         g_euler, true, false},
+        {"y[i-1]-x[i]", [&] { return OpBinaire(u'-', Indicee(y, u'-', 1), IndiceeI(x)); }, Variable,
+         g_euler, true, false},
         {"x[i+1]-x", [&] { return OpBinaire(u'-', Indicee(x, u'+', 1), G(x)); }, Variable, g_fonction, false, false},
         {"x*c", [&] { return OpBinaire(u'*', G(x), G(c)); }, Variable, g_fonction, false, false},
         {"c*a", [&] { return OpBinaire(u'*', G(c), G(a)); }, Constante, g_fonction, false, false},

@@ -221,6 +221,41 @@ TEST_F(SystemesPage, Recurrences)
     EXPECT_EQ(Colonne("v"), (std::vector<double>{5, 10, 20, 40}));
 }
 
+// A data column read at an earlier row is a lag, not a recurrence: its first row and the rows
+// after a missing value are missing, never 0, however the difference is written.
+TEST_F(SystemesPage, ALagOfADataColumnKeepsItsMissingRows)
+{
+    Temps(1, 5, 1);
+    Donnee("x");
+    Remplit("x", {1, 2, NaN, 8, 16});
+    Memo({"w=x[i-1]", "d=x-x[i-1]", "e=x[i]-x[i-1]", "u=u[i-1]+t", "s=s[i-1]+t[i+1]"});
+    const struct {
+        const char* nom;
+        std::vector<double> attendu;
+    } cas[] = {
+        {"w", {NaN, 1, 2, NaN, 8}},
+        {"d", {NaN, 1, NaN, NaN, 8}},
+        {"e", {NaN, 1, NaN, NaN, 8}},
+        // A true recurrence still runs row by row: 0, then 0+1, 1+2, 3+3, 6+4.
+        {"u", {0, 1, 3, 6, 10}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::vector<double> colonne = Colonne(c.nom);
+        ASSERT_EQ(colonne.size(), c.attendu.size());
+        for (std::size_t r = 0; r < colonne.size(); ++r)
+            if (std::isnan(c.attendu[r]))
+                EXPECT_TRUE(std::isnan(colonne[r])) << r;
+            else
+                EXPECT_EQ(colonne[r], c.attendu[r]) << r;
+    }
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("u")]->fonct->genreC, g_euler);
+    // Reading a later row of an earlier column keeps it one: s[i] = s[i-1] + (i+1).
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("s")]->fonct->genreC, g_euler);
+    const std::vector<double> s = Colonne("s");
+    EXPECT_EQ(std::vector<double>(s.begin(), s.begin() + 4), (std::vector<double>{0, 2, 5, 9}));
+}
+
 TEST_F(SystemesPage, LoopLimitsTheRowsOfARecurrence)
 {
     Temps(1, 15, 1);
