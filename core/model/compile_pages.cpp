@@ -239,6 +239,9 @@ void GroupeColonnes()
     std::vector<Tgrandeur*> experimentales;
     for (int j = 0; j < NbreVariabExp; ++j)
         experimentales.push_back(tabGrandeurs[indexVariabExp[j]]);
+    std::vector<Tgrandeur*> textes;
+    for (int j = 0; j < NbreVariabTexte; ++j)
+        textes.push_back(tabGrandeurs[indexVariabTexte[j]]);
     for (int n = NbrePages; n >= 2; --n) {
         const Tpage& source = *tabPages[n];
         Tpage& premiere = *tabPages[1];
@@ -267,6 +270,29 @@ void GroupeColonnes()
             std::copy(src.begin(), src.begin() + copies, dest.begin());
             std::fill(dest.begin() + copies, dest.begin() + n1, NaN);
             CopieIncertitudes(source.IncertVar[v->indexG], premiere.IncertVar[index], 0, m, n1);
+        }
+        // A text column of the page becomes a text column of the first one, as the numbers do.
+        for (Tgrandeur* v : textes) {
+            const QString nom = v->nom + QString::number(n);
+            const bool nouvelle = IndexGrandeur(nom) == grandeurInconnue;
+            const TcodeGrandeur index = AjouteGrandeurExpPlacee(nom, Variable);
+            if (index == grandeurInconnue || tabGrandeurs[index] == v)
+                continue;
+            Tgrandeur& colonne = *tabGrandeurs[index];
+            if (nouvelle) {
+                colonne.fonct->genreC = g_texte;
+                colonne.RecopieUnite(*v);
+                colonne.fonct->expression = v->fonct->expression;
+                MajListesGrandeurs();
+            }
+            if (colonne.fonct->genreC != g_texte)
+                continue;
+            for (int r = 0; r < n1; ++r)
+                premiere.setTexteVar(index, r, r < m ? source.getTexteVar(v->indexG, r) : QString());
+            // The numbers of a text column are its rows.
+            TVecteur& numeros = premiere.ValeurVar[index];
+            for (int r = 0; r < n1 && static_cast<std::size_t>(r) < numeros.size(); ++r)
+                numeros[static_cast<std::size_t>(r)] = r;
         }
         SupprimePage(n, false);
     }

@@ -373,7 +373,7 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
 
-TEST_F(PanneauPages, GrouperGardeLesTextesDesLignesEtLesColonnesLeurUniteEtLeursIncertitudes)
+TEST_F(PanneauPages, GrouperGardeLesTextesEtLesColonnesLeurUniteEtLeursIncertitudes)
 {
     Document(2, 2);
     Tgrandeur* lieu = Ajoute("lieu");
@@ -400,6 +400,11 @@ TEST_F(PanneauPages, GrouperGardeLesTextesDesLignesEtLesColonnesLeurUniteEtLeurs
     EXPECT_EQ(tabPages[1]->ValeurVar[u2][1], 21);
     EXPECT_EQ(tabPages[1]->IncertVar[u2][0], 1.0);
     EXPECT_EQ(tabPages[1]->IncertVar[u2][1], 1.1);
+    // The texts of page 2 make a text column of their own.
+    const TcodeGrandeur lieu2 = IndexGrandeur("lieu2");
+    ASSERT_NE(lieu2, grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[lieu2]->fonct->genreC, g_texte);
+    EXPECT_EQ(tabPages[1]->getTexteVar(lieu2, 1), "site 2.1");
     Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
     Commande("RestaurerItem")->trigger();
     ASSERT_EQ(NbrePages, 2);
