@@ -9,7 +9,9 @@
 // its values (with its expression and unit as comments) and its uncertainties when the page has
 // them, and for each variable calculated from an expression a comment line and its
 // uncertainties. Eleven numbers a line; a missing value is np.nan, an infinite one np.inf or
-// -np.inf, every number with a point whatever the locale.
+// -np.inf, every number with a point whatever the locale. An array takes the quantity's name
+// where Python can use it; otherwise (a word of the language, the module np, a quote or percent
+// sign in the name) a name of its own that a comment line gives.
 QByteArray TextePython();
 
 // Writes the script of the current page under NomFichier, replacing the file. The script goes to

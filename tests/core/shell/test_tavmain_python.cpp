@@ -131,13 +131,22 @@ TEST_F(ExportPython, NombresLisiblesParPython)
     EXPECT_TRUE(Lignes().contains("xList=[1.5,np.nan,np.inf,-np.inf,-0.001]"));
 }
 
-// The generated script run by python3 with numpy gives the page's values.
-TEST_F(ExportPython, ScriptExecuteParPython)
+// python3 with numpy, or an empty name.
+QString PythonAvecNumpy()
 {
     QString python = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(python))
         python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty() || QProcess::execute(python, {"-c", "import numpy"}) != 0)
+        return QString();
+    return python;
+}
+
+// The generated script run by python3 with numpy gives the page's values.
+TEST_F(ExportPython, ScriptExecuteParPython)
+{
+    const QString python = PythonAvecNumpy();
+    if (python.isEmpty())
         GTEST_SKIP() << "python3 with numpy is not installed (scripts/setup-debian installs both)";
 
     Ajoute("t", Variable, g_experimentale, "s");
@@ -178,6 +187,69 @@ TEST_F(ExportPython, ScriptExecuteParPython)
         ASSERT_EQ(nombres.size(), 13);
         for (int k = 0; k < 13; ++k)
             EXPECT_DOUBLE_EQ(nombres[k].toDouble(), (*attendus[a])[static_cast<std::size_t>(k)]) << k;
+    }
+}
+
+// Names Python does not take as they are (its own words, the module np, the signs ' " % a name
+// may hold) and an uncertainty array that would take a variable's name: the script still runs,
+// each array under the name its comment gives, and np stays numpy to the last line.
+TEST_F(ExportPython, NomsQuePythonRefuse)
+{
+    const QString python = PythonAvecNumpy();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with numpy is not installed (scripts/setup-debian installs both)";
+
+    struct Cas {
+        QString nom;
+        QString nomPython;
+        std::vector<double> valeurs;
+    };
+    const std::vector<Cas> cas = {
+        {"lambda", "lambda_", {500e-9, 632.8e-9}},
+        {"np", "np_", {3, 4}},
+        {"h%", "h_pc", {45, 47.5}},
+        {"y'", "y_p", {-1.25, 2.5}},
+        {"v\"", "v_pp", {0.5, 7}},
+        {"in", "in_", {1, -1}},
+        {"x", "x", {0.1, 0.2}},
+        {"ux", "ux", {10, 20}},
+    };
+    for (const Cas& c : cas)
+        Ajoute(c.nom);
+    Page(2);
+    for (const Cas& c : cas)
+        Remplit(c.nom, c.valeurs);
+    Incertitudes("x", {0.01, 0.02});
+
+    const QString script = dossier.filePath("noms.py");
+    ExportePython(script);
+    QFile fichier(script);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(fichier.readAll());
+    fichier.close();
+    EXPECT_TRUE(texte.contains("# lambda is named lambda_ here\n")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("# Uncertainties of x\n# ux is named ux_ here\n")) << texte.toStdString();
+    ASSERT_TRUE(fichier.open(QIODevice::Append));
+    QByteArray affiche = "assert np.__name__ == 'numpy'\n";
+    for (const Cas& c : cas)
+        affiche += "print(' '.join(repr(float(v)) for v in " + c.nomPython.toUtf8() + "))\n";
+    affiche += "print(' '.join(repr(float(v)) for v in ux_))\n";
+    fichier.write(affiche);
+    fichier.close();
+
+    QProcess processus;
+    processus.start(python, {script});
+    ASSERT_TRUE(processus.waitForFinished(60000));
+    ASSERT_EQ(processus.exitCode(), 0) << processus.readAllStandardError().toStdString();
+    const QStringList sorties = QString::fromUtf8(processus.readAllStandardOutput()).trimmed().split('\n');
+    ASSERT_EQ(sorties.size(), static_cast<int>(cas.size()) + 1);
+    for (std::size_t a = 0; a <= cas.size(); ++a) {
+        const std::vector<double> attendu = a < cas.size() ? cas[a].valeurs : std::vector<double>{0.01, 0.02};
+        SCOPED_TRACE(a < cas.size() ? cas[a].nom.toStdString() : "ux_");
+        const QStringList nombres = sorties[static_cast<int>(a)].split(' ');
+        ASSERT_EQ(nombres.size(), 2);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_DOUBLE_EQ(nombres[k].toDouble(), attendu[static_cast<std::size_t>(k)]);
     }
 }
 
