@@ -637,7 +637,9 @@ TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
         {"uncertainties", clic("useUncertainties"), true},
         {"unit prefixes", clic("calculateWhileAccountingForUnitPrefixes"), true},
         {"digits",
-         [](TOptionsDlg* d) { d->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(6); },
+         [](TOptionsDlg* d) {
+             d->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(6);
+         },
          true},
         {"rows unsorted", clic("dontSortData"), true},
         {"printer font", clic("fontSize12"), false},
