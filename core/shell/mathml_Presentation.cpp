@@ -163,7 +163,8 @@ QString FonctionMathML(const Telement* p)
     case absolue:
         return Ligne(Mo(QStringLiteral("|")) + T + Mo(QStringLiteral("|")));
     case echelon:
-        return Ligne(Mo(QStringLiteral("&#910;")) + Parentheses(T));
+        // The unit step, written Υ (the capital upsilon, without accent).
+        return Ligne(Mo(QStringLiteral("&#933;")) + Parentheses(T));
     case oppose:
         return Ligne(Mo(QStringLiteral("-")) + (EstSommeOuDifference(p->Operand.get()) ? Parentheses(T) : T));
     case inverse:
@@ -220,7 +221,9 @@ QString CaractereMathML(QChar c)
     case 928:
     case 931:
     case 934:
+    case 933:
     case 936:
+    case 937:
     case 945:
     case 946:
     case 947:
@@ -240,11 +243,7 @@ QString CaractereMathML(QChar c)
     case 968:
     case 969:
         return QStringLiteral("&#%1;").arg(c.unicode());
-    // These letters are written with the code of another form of the letter.
-    case 933: // Υ
-        return QStringLiteral("&#910;");
-    case 937: // Ω
-        return QStringLiteral("&#911;");
+    // These letters are written with the code of the form mathematics gives them.
     case 954: // κ
         return QStringLiteral("&#1008;");
     case 961: // ρ

@@ -198,7 +198,8 @@ QString TexteIncrementAuto(const QString& texte)
 
 double IncrementAuto(const QString& texteDernier, double x1, double x2, double x3)
 {
-    const double tolerance = TexteVersReel(TexteIncrementAuto(texteDernier)) / 2;
+    // The step keeps the sign of the value it was made from: a negative value has the same step.
+    const double tolerance = std::abs(TexteVersReel(TexteIncrementAuto(texteDernier))) / 2;
     const double d1 = x3 - x2;
     const double d2 = x2 - x1;
     if (!std::isfinite(tolerance) || !std::isfinite(d1) || !std::isfinite(d2) ||

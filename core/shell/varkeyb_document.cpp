@@ -9,6 +9,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/uniteker.h"
 #include "util/aides.h"
 
 #include <algorithm>
@@ -25,10 +26,15 @@ std::optional<double> LitBorne(const QString& texte)
     }
 }
 
-// A unit typed with an angle unit in it chooses the angle mode.
+// A unit typed with an angle unit in it chooses the angle mode; a degree of temperature (°C)
+// is no angle.
 bool UniteDegre(const QString& unite)
 {
-    return unite.contains(u'°');
+    if (!unite.contains(u'°'))
+        return false;
+    Tunite lue;
+    lue.AffecteNomUnite(unite);
+    return lue.sansDim == tuDegre;
 }
 
 bool UniteRadian(const QString& unite)

@@ -3,6 +3,7 @@
 #include "ui_optionsdlg.h"
 #include "ui_tavmain.h"
 
+#include "io/tw3_empreinte.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_recalcul.h"
@@ -35,19 +36,10 @@ void PosteCalculGrandeurs(QObject& expediteur, int requete)
         Qt::QueuedConnection);
 }
 
-} // namespace
-
-void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
+// What an accepted dialog brings to the open document and its windows.
+void AppliqueOptions(TFTavinexoMain& cadre, TOptionsDlg* dialogue, std::uint8_t dispositionAvant,
+                     bool degreAvant)
 {
-    TOptionsDlg* dialogue = OptionsDlg;
-    if (dialogue == nullptr)
-        return;
-    dialogue->ui->PageControl->setCurrentWidget(pageRepertoires ? dialogue->ui->directories
-                                                                : dialogue->ui->calculation);
-    const std::uint8_t dispositionAvant = dispositionFenetres;
-    const bool degreAvant = angleEnDegre;
-    if (dialogue->exec() != QDialog::Accepted)
-        return;
     // The angle mode chosen here changes as the Angles buttons change it: the document is
     // recalculated and every window shows the mode in force.
     if (angleEnDegre != degreAvant && FValeurs != nullptr) {
@@ -86,6 +78,28 @@ void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
             cadre.ui->MenuFenetre->actions().at(dispositionFenetres)->setChecked(true);
         EnvoieMaj(MajPreferences);
     }
+}
+
+} // namespace
+
+void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
+{
+    TOptionsDlg* dialogue = OptionsDlg;
+    if (dialogue == nullptr)
+        return;
+    dialogue->ui->PageControl->setCurrentWidget(pageRepertoires ? dialogue->ui->directories
+                                                                : dialogue->ui->calculation);
+    const std::uint8_t dispositionAvant = dispositionFenetres;
+    const bool degreAvant = angleEnDegre;
+    // The document keeps several of these settings (the fit with uncertainties, the unit
+    // prefixes, the digits of its quantities, the order of its rows...), and some take effect
+    // before OK: whatever changes what Save would write is asked about before the document goes.
+    const std::optional<TempreinteDocument> avant =
+        pageCourante > 0 ? EmpreinteDocument() : std::optional<TempreinteDocument>{};
+    if (dialogue->exec() == QDialog::Accepted)
+        AppliqueOptions(cadre, dialogue, dispositionAvant, degreAvant);
+    if (pageCourante > 0 && EmpreinteDocument() != avant)
+        modifDonnees = true;
 }
 
 void CableOptions(TFTavinexoMain& cadre)

@@ -291,7 +291,8 @@ void TFValeurs::UniteEditExit()
     if (texte == controle.nomUnite())
         return;
     controle.AffecteNomUnite(texte);
-    if (texte.contains(QStringLiteral("°")))
+    // An angle in degrees, not a degree of temperature (°C).
+    if (texte.contains(QStringLiteral("°")) && controle.sansDim == tuDegre)
         ChangeAngle(true);
     if (texte.contains(QLatin1String("rad")))
         ChangeAngle(false);

@@ -140,8 +140,9 @@ TEST_F(VueMathML, NomsEtCaracteres)
     const std::pair<QString, QString> cas[] = {
         {"x", "<m:mi>x</m:mi>"},
         {"vx", "<m:mi mathvariant='italic'>vx</m:mi>"},
-        {"Ω", "<m:mi>&#911;</m:mi>"},
-        {"Υκρφ", "<m:mi mathvariant='italic'>&#910;&#1008;&#1009;&#981;</m:mi>"},
+        // Ω and Υ as typed, not their accented forms Ώ and Ύ.
+        {"Ω", "<m:mi>&#937;</m:mi>"},
+        {"Υκρφ", "<m:mi mathvariant='italic'>&#933;&#1008;&#1009;&#981;</m:mi>"},
         {"Δθλ", "<m:mi mathvariant='italic'>&#916;&#952;&#955;</m:mi>"},
         {"x²⁻¹", "<m:mi mathvariant='italic'>x2-1</m:mi>"},
         {"t⁰⁴⁹⁺", "<m:mi mathvariant='italic'>t049+</m:mi>"},
@@ -156,6 +157,7 @@ TEST_F(VueMathML, NomsEtCaracteres)
         EXPECT_EQ(Lecture(texte).isEmpty(), nom.isEmpty());
     }
     EXPECT_EQ(Lecture(IdentMathML("a#%&<")), "a#%&<");
+    EXPECT_EQ(Lecture(IdentMathML("ΩΥΔ")), "ΩΥΔ");
 }
 
 TEST_F(VueMathML, OperateursEtParentheses)
@@ -212,7 +214,7 @@ TEST_F(VueMathML, ChaqueFonctionSeLitCommeElleSEcrit)
 {
     // Every function of the language on the operand a, then on a sum.
     const std::map<TCodeFonction, QString> propres = {
-        {absolue, "|a|"}, {echelon, "Ύ(a)"}, {oppose, "-a"},      {inverse, "{1}/{a}"},
+        {absolue, "|a|"}, {echelon, "Υ(a)"}, {oppose, "-a"},      {inverse, "{1}/{a}"},
         {Carre, "a^{2}"}, {racine, "√{a}"},  {CodeGamma, "Γ(a)"},
     };
     for (int code = 0; code < NbreCodesFonction; ++code) {

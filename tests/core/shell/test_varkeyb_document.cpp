@@ -89,6 +89,19 @@ TEST_F(Clavier, ModeAngulaireSelonLaDerniereUnite)
     Variable(3, "w", "rad/s");
     Construit();
     EXPECT_FALSE(angleEnDegre);
+
+    // A temperature in degrees Celsius is no angle: the mode stays; an angular speed in °/s sets it.
+    const std::pair<const char*, bool> cas[] = {{"°C", false}, {"°/s", true}, {"K", false}};
+    for (const auto& [unite, degre] : cas) {
+        SCOPED_TRACE(unite);
+        RazDocument();
+        variables = {};
+        angleEnDegre = false;
+        Variable(1, "t", "s");
+        Variable(2, "T", QString::fromUtf8(unite));
+        ASSERT_TRUE(Construit().accepte);
+        EXPECT_EQ(angleEnDegre, degre);
+    }
 }
 
 TEST_F(Clavier, LigneRefuseeVideLeDocument)

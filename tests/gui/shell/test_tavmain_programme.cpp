@@ -12,6 +12,7 @@
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/optionsdlg.h"
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
@@ -621,6 +622,65 @@ TEST_F(DocumentsProgramme, LoggerFormulasAndTheGraphsQuantityButtons)
     Ouvre(logger("inconnue.cmbl", "\"inconnue(\"Position\")\""));
     EXPECT_FALSE(utilisateur.erreurs.empty());
     EXPECT_EQ(boutons().mid(0, 2), QStringList({"temps", "haut"}));
+}
+
+// The settings a document keeps, changed in Options, are asked about at Exit (its fit with
+// uncertainties, its unit prefixes, the digits of its quantities, the order of its rows); one it
+// does not keep, or one set back before OK, asks nothing.
+TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
+{
+    const QString base = Base();
+    const auto clic = [](const char* nom) {
+        return [nom](TOptionsDlg* d) { d->findChild<QAbstractButton*>(QString::fromLatin1(nom))->click(); };
+    };
+    const std::tuple<const char*, std::function<void(TOptionsDlg*)>, bool> cas[] = {
+        {"uncertainties", clic("useUncertainties"), true},
+        {"unit prefixes", clic("calculateWhileAccountingForUnitPrefixes"), true},
+        {"digits",
+         [](TOptionsDlg* d) {
+             d->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(6);
+         },
+         true},
+        {"rows unsorted", clic("dontSortData"), true},
+        {"printer font", clic("fontSize12"), false},
+        {"uncertainties set back",
+         [clic](TOptionsDlg* d) {
+             clic("useUncertainties")(d);
+             clic("useUncertainties")(d);
+         },
+         false},
+    };
+    for (const auto& [nom, change, demande] : cas) {
+        SCOPED_TRACE(nom);
+        // Each case starts from the default settings, not from those the last one accepted.
+        QFile::remove(fichierIni);
+        ReglagesEssai();
+        Redemarre();
+        Ouvre(base);
+        AttendGraphe();
+        ASSERT_FALSE(modifDonnees);
+        QuandModal<TOptionsDlg>([&change = change](TOptionsDlg* d) {
+            change(d);
+            d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("OptionsItem")->trigger();
+        QCoreApplication::processEvents();
+        QStringList questions;
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [&questions] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boite && boite->isVisible()) {
+                questions << boite->text();
+                boite->button(QMessageBox::No)->click();
+            }
+        });
+        reponse.start(5);
+        Commande("FileExitItem")->trigger();
+        QTRY_VERIFY(!cadre->isVisible());
+        reponse.stop();
+        EXPECT_EQ(questions, demande ? QStringList{"Save the changes to base.tw3?"} : QStringList{});
+    }
+    ReglagesEssai();
 }
 
 } // namespace

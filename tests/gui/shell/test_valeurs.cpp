@@ -479,6 +479,14 @@ TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
     f.UniteEditExit();
     EXPECT_FALSE(angleEnDegre);
     EXPECT_TRUE(utilisateur.questions.empty());
+    // A temperature in degrees Celsius leaves the angles in radians; degrees per second set degrees.
+    W<QLineEdit>(f, "UniteEdit")->setText("°C");
+    f.UniteEditExit();
+    EXPECT_FALSE(angleEnDegre);
+    W<QLineEdit>(f, "UniteEdit")->setText("°/s");
+    f.UniteEditExit();
+    EXPECT_TRUE(angleEnDegre);
+    EXPECT_TRUE(utilisateur.questions.empty());
     utilisateur.reponses = {true};
     W<QLineEdit>(f, "UniteEdit")->setText("zorglub");
     f.UniteEditExit();

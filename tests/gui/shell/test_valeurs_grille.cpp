@@ -224,11 +224,24 @@ TEST_F(Grilles, IncrementAutomatiqueProposeLaValeurSuivante)
     incrementAuto = true;
     TFValeurs& f = Ouvre();
     QTableView* grille = Controle<QTableView>(f, "gridVariab");
-    for (int r = 0; r < 3; ++r)
-        Tape(grille, r, 0, QStringLiteral("0.%1").arg(r + 1) + '0');
-    ASSERT_EQ(tabPages[1]->nmes(), 3);
-    EXPECT_EQ(Cellule(grille, 3, 0), tabGrandeurs[0]->formatNombre(0.4));
-    EXPECT_NEAR(tabPages[1]->ValeurVar[0][3], 0.4, 1e-12);
+    // Each series typed on an emptied page, and the value proposed next; negative values too
+    // (their step of the last digit is written with the sign).
+    const std::pair<QStringList, double> series[] = {
+        {{"0.10", "0.20", "0.30"}, 0.4},
+        {{"-0.50", "-0.40", "-0.30"}, -0.2},
+        {{"-15", "-10", "-5"}, 0},
+    };
+    for (const auto& [tapees, suivante] : series) {
+        SCOPED_TRACE(tapees.join(' ').toStdString());
+        tabPages[1]->EcritNmes(0);
+        f.MajGridVariab = true;
+        f.TraceGrid();
+        for (int r = 0; r < 3; ++r)
+            Tape(grille, r, 0, tapees[r]);
+        ASSERT_EQ(tabPages[1]->nmes(), 3);
+        EXPECT_EQ(Cellule(grille, 3, 0), tabGrandeurs[0]->formatNombre(suivante));
+        EXPECT_NEAR(tabPages[1]->ValeurVar[0][3], suivante, 1e-12);
+    }
     // The proposed value is typed on with Enter.
     Tape(grille, 3, 0, Cellule(grille, 3, 0) + "1");
     EXPECT_EQ(tabPages[1]->nmes(), 4);
