@@ -517,11 +517,17 @@ QString Tunite::NomAff(int8_t puissValeur)
         return latex ? UniteLatex() : FnomUnite;
     if (UniteImposee) {
         if (FnomUnite.size() >= 2 && p != 0) {
-            // Only the common prefixes of an imposed text are taken into the power.
-            const QChar premier = FnomUnite[0];
-            const int prefixe = QStringView(u"GMknp\u00B5").contains(premier) ? puissancePrefixe(premier) : 0;
-            if (prefixe != 0)
-                return prefixePuissance10(enMode(FnomUnite.mid(1)), p + prefixe, latex);
+            // A leading prefix of an imposed text is taken into the power only where the text after
+            // it is the unit it multiplies: "ms" at 10⁻³ is "µs", but "ppm" is no pico of "pm",
+            // "min" no milli of "in", "ms⁻¹" no milli of "s⁻¹".
+            const int prefixe = puissancePrefixe(FnomUnite[0]);
+            if (prefixe != 0) {
+                Tunite reste;
+                reste.AffecteNomUnite(FnomUnite.mid(1));
+                if (reste.Correct && reste.sansDim == sansDim && reste.Dimension == Dimension &&
+                    reste.puissance + prefixe == puissance)
+                    return nomAvecPrefixeEnMode(FnomUnite.mid(1), p + prefixe, latex);
+            }
         }
         return prefixePuissance10(enMode(FnomUnite), p, latex);
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,12 +92,13 @@ bool EstEnTete(const QString& ligne)
     return ligne.startsWith(MarqueurSection) || ligne.startsWith(MarqueurFichier);
 }
 
-// Both names name a quantity that has one value per row.
-bool EstVariable(const QString& nom)
+// The name names a quantity a curve of the graph can plot: a variable, or a constant of the page
+// or of the document.
+bool GrandeurPourCourbe(const QString& nom)
 {
     const TcodeGrandeur index = IndexNom(nom);
     const Tgrandeur* g = index != grandeurInconnue ? tabGrandeurs[index] : nullptr;
-    return g != nullptr && g->genreG == Variable;
+    return g != nullptr && (g->genreG == Variable || g->genreG == Constante || g->genreG == ConstanteGlb);
 }
 
 } // namespace
@@ -180,18 +182,21 @@ void TtransfertGraphe::AssignSortie(TgrapheTav& Agraphe)
 
 void TtransfertGraphe::Ecrit(int numero)
 {
-    int n = 0;
+    // The curves the graph plots, in their order: a slot left without a curve before others (a
+    // quantity deleted since) is passed over, so that the curves after it are the ones kept.
+    std::vector<int> courbes;
     for (int i = 1; i <= maxOrdonnee; ++i) {
-        if (EstVariable(nomY[i]) && EstVariable(nomX[i])) {
-            ++n;
+        if (GrandeurPourCourbe(nomY[i]) && GrandeurPourCourbe(nomX[i])) {
+            courbes.push_back(i);
         }
     }
-    if (n == 0) {
+    if (courbes.empty()) {
         return;
     }
-    auto section = [n](const char* motCle, auto ecrit) {
+    const int n = static_cast<int>(courbes.size());
+    auto section = [n, &courbes](const char* motCle, auto ecrit) {
         EcritEnTete(MarqueurSection, n, QLatin1String(motCle));
-        for (int i = 1; i <= n; ++i) {
+        for (const int i : courbes) {
             ecrit(i);
         }
     };

@@ -301,6 +301,33 @@ TEST_F(Axes, ThousandsOfDegreesCelsiusAreNoKilokelvins)
     EXPECT_FALSE(texte.contains(QStringLiteral("kK"))) << texte.toStdString();
 }
 
+// A title whose values are shown in thousandths or thousands of the unit takes the prefix of
+// the unit written with one: milliseconds in thousandths are microseconds. A text that only
+// begins with a prefix letter keeps its power of ten in front.
+TEST_F(Axes, ATitleTakesThePrefixOfItsUnitOnlyWhereTheUnitHasOne)
+{
+    const struct {
+        const char* nom;
+        const char* unite;
+        double haut;
+        const char* titre;
+    } cas[] = {
+        {"t", "ms", 0.004, "t/\u00B5s"},
+        {"U", "mV", 4000, "U/V"},
+        {"p", "MPa", 0.004, "p/kPa"},
+        {"c", "ppm", 0.004, "c/10\u207B\u00B3 ppm"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.unite);
+        g.raz();
+        Tgrandeur* q = ajoute(QString::fromLatin1(c.nom), QString::fromUtf8(c.unite));
+        courbe({1, 2, 3}, {0, c.haut / 2, c.haut}, {trLigne}, mondeY, nullptr, q);
+        EnregistreurPeinture e(600, 400);
+        peint(e, QRect(0, 0, 600, 400));
+        EXPECT_TRUE(texteContinu(e).contains(QString::fromUtf8(c.titre))) << texteContinu(e).toStdString();
+    }
+}
+
 TEST_F(Axes, BitsOrdinateShowsOneLanePerBit)
 {
     g.monde[mondeY].Graduation = gBits;

@@ -86,26 +86,25 @@ protected:
     TvueDocument* vueAvant = nullptr;
 };
 
-TEST_F(Transfert, BlockOfTheSlotsThatPlotTwoVariables)
+TEST_F(Transfert, BlockOfTheSlotsThatPlotACurve)
 {
     TtransfertGraphe t;
     for (int i = 1; i <= maxOrdonnee; ++i) {
-        t.nomX[i] = i % 2 == 0 ? QStringLiteral("k") : QStringLiteral("t");
+        t.nomX[i] = i % 2 == 0 ? QStringLiteral("gone") : QStringLiteral("t");
         t.nomY[i] = i % 2 == 0 ? QStringLiteral("x") : QStringLiteral("nothing");
     }
     EXPECT_TRUE(ecrit(t, 3).isEmpty());
 
-    // Curve 1 on a constant, curve 2 on two variables: one slot, and it is slot 1.
-    t.nomX[2] = QStringLiteral("t");
-    t.nomY[2] = QStringLiteral("y");
-    t.nomX[1] = QStringLiteral("k");
-    t.nomY[1] = QStringLiteral("x");
-    t.Ligne[1] = LiSpline;
-    t.Couleur[1] = clRed;
-    t.Motif[1] = mCarre;
-    t.couleurPoint[1] = QStringLiteral("t>2");
-    t.Trace[1] = {trPoint, trTexte};
-    t.iMonde[1] = 2;
+    // Curve 1 on a name no longer known, curve 2 on a constant and a variable: the block holds
+    // curve 2, whatever its slot, and the slots left without a curve are not written.
+    t.nomX[2] = QStringLiteral("k");
+    t.nomY[2] = QStringLiteral("x");
+    t.Ligne[2] = LiSpline;
+    t.Couleur[2] = clRed;
+    t.Motif[2] = mCarre;
+    t.couleurPoint[2] = QStringLiteral("t>2");
+    t.Trace[2] = {trPoint, trTexte};
+    t.iMonde[2] = 2;
     t.Grad[1] = gLog;
     t.Zero[0] = false;
     t.AxeInverse[2] = true;
@@ -167,6 +166,20 @@ TEST_F(Transfert, BlockOfTheSlotsThatPlotTwoVariables)
         "3",
     };
     EXPECT_EQ(ecrit(t, 3), attendu);
+
+    // A later curve on two variables follows it, and both read back as the graph's first curves.
+    t.nomX[4] = QStringLiteral("t");
+    t.nomY[4] = QStringLiteral("y");
+    TtransfertGraphe lu;
+    lit(lu, ecrit(t, 3) + QStringList{"&1 SUITE"});
+    EXPECT_EQ(lu.nomX[1], "k");
+    EXPECT_EQ(lu.nomY[1], "x");
+    EXPECT_EQ(lu.Ligne[1], LiSpline);
+    EXPECT_EQ(lu.iMonde[1], 2);
+    EXPECT_EQ(lu.nomX[2], "t");
+    EXPECT_EQ(lu.nomY[2], "y");
+    EXPECT_EQ(lu.Ligne[2], t.Ligne[4]);
+    EXPECT_EQ(lu.nomY[3], TtransfertGraphe().nomY[3]);
 }
 
 TEST_F(Transfert, WrittenThenReadBackWithWhatTheBlockDoesNotHold)

@@ -24,9 +24,11 @@
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 #include "util/statcalc.h"
+#include "util/tavutil_texte.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1326,4 +1328,42 @@ TEST_F(ReouvertureProgramme, DefaultColoursGivenToTheCurvesMakeTheDocumentOneToS
         EXPECT_TRUE(couleur == nouvelle || largeur == 3);
         ReglagesEssai();
     }
+}
+
+// A page with settings of its own keeps every curve it draws: a constant against t first, then y,
+// both come back on that page when the document is opened again.
+TEST_F(ReouvertureProgramme, APageWithItsOwnSettingsKeepsEachOfItsCurves)
+{
+    Ouvre(Series(2));
+    AttendDessin();
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* axes) {
+        auto* ordonnee = axes->findChild<QComboBox*>("ListeY");
+        const int k = ordonnee->findText(prefixeCte + QStringLiteral("k"));
+        ASSERT_GE(k, 0);
+        ordonnee->setCurrentIndex(k);
+        Q_EMIT ordonnee->activated(k);
+        axes->findChild<QAbstractButton*>("AddBtn")->click();
+        axes->findChild<QCheckBox*>("ConfigPageCB")->setChecked(true);
+        axes->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    AttendDessin();
+    ASSERT_TRUE(FgrapheVariab->configParPage);
+    const auto courbes = [] {
+        QStringList noms;
+        for (int i = 1; i <= G1().NbreOrdonnee; ++i)
+            noms << G1().coordonnee[i].nomY + QStringLiteral("(") + G1().coordonnee[i].nomX + QStringLiteral(")");
+        return noms;
+    };
+    // Page 2 takes the settings shown and keeps them as its own.
+    VaALaPage(2);
+    ASSERT_EQ(courbes(), QStringList({"k(t)", "y(t)"}));
+    const QString fichier = Chemin("deux courbes.tw3");
+    EnregistreSous(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    VaALaPage(2);
+    EXPECT_EQ(courbes(), QStringList({"k(t)", "y(t)"}));
 }
