@@ -53,9 +53,8 @@ QString HeureDepuisGroupes(const QString& champ)
     return s;
 }
 
-double HeuresEnDegres(const QString& champ)
+double FractionJourGroupes(const QString& champ)
 {
-    // The seconds keep their decimals: a tenth of a second of right ascension is 1.5".
     double decimales = 0;
     if (const qsizetype point = champ.indexOf(u'.'); point >= 0) {
         qsizetype fin = point + 1;
@@ -64,7 +63,13 @@ double HeuresEnDegres(const QString& champ)
         if (fin > point + 1)
             decimales = QStringView(champ).sliced(point, fin - point).toDouble();
     }
-    return (FractionJour(HeureDepuisGroupes(champ)) + decimales / 86400.0) * 360.0;
+    return FractionJour(HeureDepuisGroupes(champ)) + decimales / 86400.0;
+}
+
+double HeuresEnDegres(const QString& champ)
+{
+    // The seconds keep their decimals: a tenth of a second of right ascension is 1.5".
+    return FractionJourGroupes(champ) * 360.0;
 }
 
 QDate DateHeureEphemeride(const QString& texte, double& fraction)

@@ -16,6 +16,10 @@ double FractionJour(const QString& heure);
 // "12  5 30" "12:05:30", and two groups are minutes and seconds ("5 30" gives "0:5:30").
 QString HeureDepuisGroupes(const QString& champ);
 
+// A time of day written as groups ("12 30 45.25") as a fraction of a day, the decimals of the
+// seconds included.
+double FractionJourGroupes(const QString& champ);
+
 // Hours, minutes and seconds written as groups ("2 14 30.5") in degrees, 15 to the hour, the
 // decimals of the seconds included.
 double HeuresEnDegres(const QString& champ);

@@ -407,7 +407,7 @@ private:
             dates_.back() = TexteDateEphemeride(jourLu_);
             valeur = jour - origine_;
         } else if (v.Nom == QLatin1String("UTC"))
-            valeur = FractionJour(HeureDepuisGroupes(champ));
+            valeur = FractionJourGroupes(champ);
         else if (v.Nom == QStringLiteral("λ") || v.Nom == QStringLiteral("β") || v.Nom == QStringLiteral("δ"))
             valeur = AngleEnDegres(champ);
         else if (v.Nom == QStringLiteral("α"))

@@ -2,6 +2,7 @@
 // document or page of it.
 #include "io/texte_echange.h"
 
+#include "io/fusion_unites.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
@@ -82,33 +83,63 @@ void TechangeTexte::AjouteColonnesDonnees()
     separateurCSV = u'\t';
     int i = 0;
     QStringList entete; // the names, units and meanings lines
-    // A title line goes to the expressions as a comment, which a save keeps.
-    bool commente = false;
+    QStringList titres; // the title lines, added to the expressions once the columns are taken
     for (; i < donnees.size(); ++i) {
         const QString& s = donnees[i];
         // After the names, a row that holds words too is a row, not units nor meanings.
         if (IsLigneNombres(s) || (!entete.isEmpty() && EstLigneDonnees(s)))
             break;
-        if (!s.contains(u'\t')) {
-            AjouteCommentaire(s);
-            commente = commente || !s.isEmpty();
-        } else if (entete.size() < 3) {
+        if (!s.contains(u'\t'))
+            titres << s;
+        else if (entete.size() < 3)
             entete << s;
-        }
     }
     std::array<int, nbreMaxColonnesAjout> colonnes;
     colonnes.fill(colonneSansGrandeur);
+    // The clipboard's values of a quantity the document had, into that quantity's unit.
+    std::array<TconversionFusion, nbreMaxColonnesAjout> conversions;
     int nbreColonnes = 0;
     int colonnesLaissees = 0;
     bool cree = false;
     bool change = false;
-    if (!entete.isEmpty()) {
+    bool commente = false;
+    // A title line goes to the expressions as a comment, which a save keeps.
+    auto ajouteTitres = [&] {
+        for (const QString& titre : titres) {
+            AjouteCommentaire(titre);
+            commente = commente || !titre.isEmpty();
+        }
+    };
+    if (entete.isEmpty())
+        ajouteTitres();
+    else {
         QStringList noms, unites;
         DecoupeNoms(entete[0], noms, unites, false);
         nbreColonnes = std::min(static_cast<int>(noms.size()), nbreMaxColonnesAjout);
         colonnesLaissees = std::max(0, static_cast<int>(ChampsTab(entete[0]).size()) - nbreMaxColonnesAjout);
         // A column of words takes no quantity, as in a delimited table: no empty one is made.
         const std::bitset<nbreMaxValeursLigne> texte = ColonnesTexte(i);
+        // The unit of each column: the units line's, else the one written with its name.
+        const QStringList champsUnites = entete.size() >= 2 ? entete[1].split(u'\t') : QStringList();
+        for (int c = 0; c < nbreColonnes && c < champsUnites.size(); ++c)
+            if (!champsUnites[c].trimmed().isEmpty())
+                unites[c] = champsUnites[c].trimmed();
+        // A quantity the document has keeps its unit, which the values of every page are in: the
+        // column converts into it, or nothing is taken and the user is told why.
+        for (int c = 0; c < nbreColonnes; ++c) {
+            const int index = IndexNom(noms[c]);
+            if (texte.test(static_cast<std::size_t>(c)) || index >= NbreGrandeurs)
+                continue;
+            const Tgrandeur& g = *tabGrandeurs[index];
+            const TconversionFusion conversion = ConversionFusion(noms[c], unites[c], g.nom, g, false);
+            if (!conversion.possible) {
+                donnees.clear();
+                AfficheErreur(conversion.refus, 0);
+                return;
+            }
+            conversions[static_cast<std::size_t>(c)] = conversion;
+        }
+        ajouteTitres();
         std::bitset<nbreMaxColonnesAjout> nouvelles;
         for (int c = 0; c < nbreColonnes; ++c) {
             if (texte.test(static_cast<std::size_t>(c)))
@@ -147,13 +178,13 @@ void TechangeTexte::AjouteColonnesDonnees()
             const int index = colonnes[static_cast<std::size_t>(c)];
             return index < NbreGrandeurs ? tabGrandeurs[index] : nullptr;
         };
-        if (entete.size() >= 2) {
-            const QStringList champs = entete[1].split(u'\t');
-            for (int c = 0; c < champs.size() && c < nbreColonnes; ++c)
-                if (Tgrandeur* g = grandeur(c); g && !champs[c].isEmpty()) {
-                    g->AffecteNomUnite(champs[c]);
-                    change = true;
-                }
+        // A quantity the document had without a unit takes the column's.
+        for (int c = 0; c < nbreColonnes; ++c) {
+            Tgrandeur* g = grandeur(c);
+            if (!g || unites[c].isEmpty() || !g->nomUnite().isEmpty())
+                continue;
+            g->AffecteNomUnite(unites[c]);
+            change = true;
         }
         if (entete.size() >= 3) {
             const QStringList champs = entete[2].split(u'\t');
@@ -189,7 +220,8 @@ void TechangeTexte::AjouteColonnesDonnees()
                     continue;
                 TVecteur& colonne = page->ValeurVar[index];
                 if (static_cast<std::size_t>(rang) < colonne.size())
-                    colonne[static_cast<std::size_t>(rang)] = TexteVersReel(ChampNombre(champs[c]));
+                    colonne[static_cast<std::size_t>(rang)] =
+                        conversions[static_cast<std::size_t>(c)].Convertit(TexteVersReel(ChampNombre(champs[c])));
             }
         }
     }

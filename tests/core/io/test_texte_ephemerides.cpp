@@ -97,12 +97,17 @@ TEST_F(Ephemerides, ListingMiriadeEtColonnesLaisseesDeCote)
     const QByteArray miriade = "# Miriade ephemeris, Planetary_Theory INPOP, Time_Scale UTC\n"
                                "# Coordinates, targetType: asteroid, targetName: Ceres, frameCentre: geocentre, Coordinate: equatorial\n"
                                "# Nb rows 3\n"
-                               "target,Date,RA (h:m:s),DEC (deg),Dobs (au),TT - UTC (s),XP (au)\n"
-                               "c,2024-03-05T00:00:00.000,\"2 30 00\",10.5,2.5,69.2,0.1\n"
-                               "c,2024-03-06T00:00:00.000,\"2 31 00\",\"-0 30 0\",2.6,69.2,0.1\n"
-                               "c,2024-03-07T00:00:00.000,\"2 32 00\",10.7,2.7,69.2,0.1\n";
+                               "target,Date,RA (h:m:s),DEC (deg),Dobs (au),TT - UTC (s),XP (au),UTC\n"
+                               "c,2024-03-05T00:00:00.000,\"2 30 00\",10.5,2.5,69.2,0.1,\"12 30 45.25\"\n"
+                               "c,2024-03-06T00:00:00.000,\"2 31 00\",\"-0 30 0\",2.6,69.2,0.1,\"0 0 0.5\"\n"
+                               "c,2024-03-07T00:00:00.000,\"2 32 00\",10.7,2.7,69.2,0.1,\"23 59 59.75\"\n";
     ASSERT_TRUE(Importe(miriade, "ceres.TXT")) << erreurFichier.toStdString();
-    EXPECT_EQ(Noms(), QStringList({"t", "α", "δ", "d", "Date"}));
+    EXPECT_EQ(Noms(), QStringList({"t", "α", "δ", "d", "UTC", "Date"}));
+    // Universal time as a fraction of a day, the decimals of its seconds kept.
+    EXPECT_EQ(G("UTC").nomUnite(), "jour");
+    EXPECT_DOUBLE_EQ(V("UTC", 0), 0.5213570601851852);
+    EXPECT_DOUBLE_EQ(V("UTC", 1), 5.787037037037037e-06);
+    EXPECT_DOUBLE_EQ(V("UTC", 2), 0.9999971064814814);
     EXPECT_DOUBLE_EQ(V("α", 0), 37.5);
     EXPECT_DOUBLE_EQ(V("δ", 1), -0.5);
     EXPECT_DOUBLE_EQ(V("d", 2), 2.7);

@@ -254,12 +254,14 @@ TEST_F(AjoutPage, LesColonnesCreentLeursGrandeursEtRemplissentLaPage)
     EXPECT_DOUBLE_EQ(V("y", 0), 2.5);
     EXPECT_DOUBLE_EQ(V("y", 1), 3.5);
 
-    // Names that all exist take units and meanings, no values.
+    // Names that all exist take meanings, no values; their values stay in their units.
     Texte({"x\ty", "mm\tcm", "position\tZ", "9\t9"});
     echange.AjouteColonnesDonnees();
-    EXPECT_EQ(G("x").nomUnite(), "mm");
+    EXPECT_EQ(G("x").nomUnite(), "m");
+    EXPECT_EQ(G("y").nomUnite(), "m");
     EXPECT_EQ(G("y").fonct->expression, "Z");
     EXPECT_DOUBLE_EQ(V("x", 0), 6);
+    EXPECT_DOUBLE_EQ(V("y", 0), 2.5);
 
     // Letters and blanks leave a field; a field of letters is missing; "&" ends the rows.
     Texte({"z\tw", "1\t2", "12 s\tabc", "&1 REPERE", "4\t4"});
@@ -268,6 +270,48 @@ TEST_F(AjoutPage, LesColonnesCreentLeursGrandeursEtRemplissentLaPage)
     EXPECT_TRUE(std::isnan(V("w", 1)));
     EXPECT_TRUE(std::isnan(V("z", 2)));
     EXPECT_EQ(tabPages[1]->nmes(), 2);
+}
+
+// A column of a quantity the document has comes in its own unit: the values are converted into
+// the document's unit, which every page is in; a unit that does not convert takes nothing.
+TEST_F(AjoutPage, UneColonneDUneGrandeurConnueSeConvertitDansSonUnite)
+{
+    struct Cas {
+        QStringList texte;
+        double x0, x1; // x (m) on rows 0 and 1 after the addition
+    };
+    const Cas cas[] = {
+        {{"x\tv", "cm\tV", "7\t1", "8\t2"}, 0.07, 0.08},
+        {{"x (mm)\tv (V)", "3\t1", "4.5\t2"}, 0.003, 0.0045},
+        {{"x (mm)\tv", "km\tV", "2\t1", "1e-3\t2"}, 2000, 1},
+        {{"x\tv", "m\tV", "7\t1", "8\t2"}, 7, 8},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.join(u'|').toStdString());
+        RazDocument();
+        Lignes({{0, 6}, {0.5, 7}});
+        echange.donnees = c.texte;
+        echange.AjouteColonnesDonnees();
+        EXPECT_EQ(G("x").nomUnite(), "m");
+        EXPECT_NEAR(V("x", 0), c.x0, 1e-12 * c.x0);
+        EXPECT_NEAR(V("x", 1), c.x1, 1e-12 * c.x1);
+        EXPECT_EQ(G("v").nomUnite(), "V");
+        EXPECT_DOUBLE_EQ(V("v", 1), 2);
+    }
+
+    RazDocument();
+    Lignes({{0, 6}, {0.5, 7}});
+    modifDonnees = false;
+    Texte({"Run 3", "x\tv", "V\tV", "7\t1"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added x is in V, which does not convert to the unit of x (m): nothing is added."});
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(G("x").nomUnite(), "m");
+    EXPECT_DOUBLE_EQ(V("x", 0), 6);
+    EXPECT_TRUE(vue.memo.isEmpty());
+    EXPECT_FALSE(modifDonnees);
+    EXPECT_TRUE(echange.donnees.isEmpty());
 }
 
 TEST_F(AjoutPage, LesColonnesEtLesLignesDeTropSontLaisseesEtDites)

@@ -180,6 +180,20 @@ TEST_F(Macros, LesLignesEtColonnesDuPressePapierVontALaPageCourante)
     EXPECT_TRUE(FormDDE->donnees.isEmpty());
     EXPECT_EQ(NbrePages, 1);
 
+    // y again, in centimetres: its values come in metres, which the page holds; in volts, it takes
+    // nothing and says why.
+    QApplication::clipboard()->setText(QStringLiteral("y\tz\r\ncm\tV\r\n250\t1\r\n"));
+    ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
+    EXPECT_EQ(tabGrandeurs[y]->nomUnite(), "m");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][0], 2.5);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][1], 3.5);
+    QApplication::clipboard()->setText(QStringLiteral("y\tu\r\nV\tV\r\n1\t1\r\n"));
+    ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The added y is in V, which does not convert to the unit of y (m): nothing is added."});
+    EXPECT_EQ(IndexNom(QStringLiteral("u")), grandeurInconnue);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][0], 2.5);
+
     // A column longer than the page fills its rows and says what it left: nothing lies hidden
     // past them, to come back when a row is added.
     utilisateur.messages.clear();
