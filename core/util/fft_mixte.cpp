@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <vector>
@@ -517,28 +518,47 @@ template <typename V> V* tampons(int L)
     return reinterpret_cast<V*>(p);
 }
 
-std::vector<double>& memoireTravail()
+// Buffers of a long chirp-z transform: kept on a thread, they would hold tens of megabytes for a
+// length that may never come back (each row deleted from a long recording makes a new one).
+constexpr std::size_t grandTampon = std::size_t(1) << 20;
+
+// Room for intermediate values, every one written before it is read: a longer length takes new
+// room neither cleared nor filled with the old values. Cleared and copied, the room of a long
+// transform cost a fresh program a pass over tens of megabytes on top of the kernel's own clearing.
+class Tbrouillon {
+public:
+    double* donne(std::size_t n)
+    {
+        if (n > taille) {
+            valeurs.reset();
+            taille = 0;
+            valeurs.reset(new double[n]);
+            taille = n;
+        }
+        return valeurs.get();
+    }
+    void rendSiGrand()
+    {
+        if (taille > grandTampon) {
+            valeurs.reset();
+            taille = 0;
+        }
+    }
+
+private:
+    std::unique_ptr<double[]> valeurs;
+    std::size_t taille = 0;
+};
+
+Tbrouillon& memoireTravail()
 {
-    thread_local std::vector<double> memoire;
+    thread_local Tbrouillon memoire;
     return memoire;
 }
 
 double* travail(std::size_t n)
 {
-    std::vector<double>& memoire = memoireTravail();
-    if (memoire.size() < n)
-        memoire.resize(n);
-    return memoire.data();
-}
-
-// Buffers of a long chirp-z transform: kept on a thread, they would hold tens of megabytes for a
-// length that may never come back (each row deleted from a long recording makes a new one).
-constexpr std::size_t grandTampon = std::size_t(1) << 20;
-
-void rendSiGrand(std::vector<double>& v)
-{
-    if (v.capacity() > grandTampon)
-        std::vector<double>().swap(v);
+    return memoireTravail().donne(n);
 }
 
 // The columns: x[N2·n1 + c] for n1 = 0..N1−1 is column c; transformed, turned by W^(c·k1) and
@@ -804,10 +824,8 @@ void bluestein(const TplanMixte& P, const double* xr, const double* xi, bool ent
                double* im, double facteur)
 {
     const int N = P.N, M = P.M;
-    thread_local std::vector<double> memoire;
-    if (memoire.size() < 2 * static_cast<std::size_t>(M))
-        memoire.resize(2 * static_cast<std::size_t>(M));
-    double* const ar = memoire.data();
+    thread_local Tbrouillon memoire;
+    double* const ar = memoire.donne(2 * static_cast<std::size_t>(M));
     double* const ai = ar + M;
     for (int n = 0; n < N; ++n) {
         double r, i;
@@ -834,8 +852,8 @@ void bluestein(const TplanMixte& P, const double* xr, const double* xi, bool ent
         re[k] = r * facteur;
         im[k] = i * facteur;
     }
-    rendSiGrand(memoire);
-    rendSiGrand(memoireTravail());
+    memoire.rendSiGrand();
+    memoireTravail().rendSiGrand();
 }
 
 void execute(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re, double* im,
