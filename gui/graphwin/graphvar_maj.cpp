@@ -210,8 +210,10 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajSupprPoint:
         G1.modif = {gmValeurs};
         // A straight line is fitted again on the rows left: dropping its results below empties
-        // the model state that says so.
-        droiteAjustee = etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire);
+        // the model state that says so. Only on a page it was fitted on: rows deleted from, or
+        // put back on, a page the line was never fitted on leave it unfitted.
+        droiteAjustee = page != nullptr && page->ModeleCalcule && etatModele.contient(ModeleConstruit) &&
+                        etatModele.contient(ModeleLineaire);
         // Rows deleted, put back or left out: the fits of the pages they belong to no longer
         // match them.
         if (!modeleConserve && ResultatsTriables()) {

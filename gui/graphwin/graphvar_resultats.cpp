@@ -105,6 +105,33 @@ QStringList NomsLusParModeles()
     return noms;
 }
 
+// Whether the fit a page holds may read a parameter of the parameter graph: with a model per
+// page, the page's own model text names one; otherwise the models compiled read one.
+bool LitParametresGlb(const Tpage& page)
+{
+    const int n = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
+    if (ModelePagesIndependantes && !page.TexteModeleP.isEmpty()) {
+        const QString texte = page.TexteModeleP.join(u'\n');
+        for (int k = 1; k <= n; ++k) {
+            const Tgrandeur* g = tabParametres[ParamGlb][k];
+            if (g == nullptr)
+                continue;
+            const QRegularExpression nom(QStringLiteral("(?<![\\w'])") + QRegularExpression::escape(g->nom) +
+                                             QStringLiteral("(?![\\w'])"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+            if (texte.contains(nom))
+                return true;
+        }
+        return false;
+    }
+    for (int m = 1; m <= NbreModeles; ++m)
+        for (int k = 1; k <= n; ++k)
+            if (tabModeles[m] &&
+                tabModeles[m]->depend.test(CodeGrandeurDeParam(ParamGlb, static_cast<TCodeParam>(k))))
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::uint64_t TFgrapheVariab::LectureAjustement(const Tpage& page, const QStringList& noms) const
@@ -255,8 +282,12 @@ bool TFgrapheVariab::GardeResultats(TchangementLu changement)
             continue;
         }
         // A page read as fitted and not shown yet keeps its stored fit through a change of
-        // values made on another page, as it did when every fit was dropped.
-        const bool lu = changement == TchangementLu::valeurs && !page->ModeleCalcule && p != pageCourante;
+        // values made on another page, as it did when every fit was dropped, and through a
+        // global fit its model reads nothing of (the parameter graph evaluated once the
+        // document is read, after the shown page's stored fit).
+        const bool lu = (changement == TchangementLu::valeurs ||
+                         (changement == TchangementLu::parametresGlb && !LitParametresGlb(*page))) &&
+                        !page->ModeleCalcule && p != pageCourante;
         const bool ecrite = PageAjusteeEcrite(p);
         page->ModeleCalcule = false;
         page->ModeleErrone = false;

@@ -1451,8 +1451,21 @@ protected:
     // page keeps the model and the fit flag that Save writes of it.
     void ModelePage(std::mt19937&)
     {
-        if (FgrapheVariab == nullptr || !ModelePagesIndependantes || NbrePages < 2)
+        if (FgrapheVariab == nullptr || !ModelePagesIndependantes || NbrePages < 2 ||
+            IndexNom(QStringLiteral("t")) == grandeurInconnue ||
+            IndexNom(QStringLiteral("y")) == grandeurInconnue)
             return;
+        // A parameter of its own: a name the parameter graph fits is refused, rightly, as the
+        // only unknown of a page's fit.
+        QString parametre;
+        for (const char* nom : {"c", "q", "w"}) {
+            parametre = QString::fromLatin1(nom);
+            bool pris = IndexNom(parametre) != grandeurInconnue;
+            for (int k = 1; k <= NbreParametres[ParamGlb] && k <= NbreMaxParam; ++k)
+                pris = pris || (tabParametres[ParamGlb][k] && tabParametres[ParamGlb][k]->nom == parametre);
+            if (!pris)
+                break;
+        }
         Declenche("GrapheBtn");
         AttendDessin();
         // Page p's own model, and its fit flag, as Save writes them.
@@ -1469,7 +1482,7 @@ protected:
         FinAnimationPourAjuster();
         const auto avant = pages();
         const int montree = pageCourante;
-        TapeModele(QStringLiteral("y=c*t*t"));
+        TapeModele(QStringLiteral("y=%1*t*t").arg(parametre));
         auto* ajuste = Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn");
         if (ajuste->isEnabled())
             ajuste->click();
@@ -2642,6 +2655,17 @@ const TcasFixe casFixes[] = {
     // Independent pages ticked on the fitted document, then a name changed and set back: pages 2
     // and 3 keep the fits they had.
     {Tdocument::ajuste, "independent nameback"},
+    // Independent pages ticked on the fitted document, whose parameter graph fits c over the
+    // pages' a: a page model typed then, with a parameter of its own, is defined and fitted; the
+    // parameter graph's model, which no longer finds a, keeps no parameters Save would write and
+    // a reading would not give back.
+    {Tdocument::ajuste, "independent undo pagemodel"},
+    // Rows deleted then put back on a page the line was never fitted on, the model shown: the
+    // page stays unfitted, and Save writes what it wrote before the deletion.
+    {Tdocument::page2, "acquisition independent delrowsundo", 1498},
+    // Saved with expressions that do not compile and a model per page: reopened, the pages not
+    // shown keep their stored fits through the parameter graph's evaluation.
+    {Tdocument::ajuste, "independent memobad"},
     {Tdocument::son, "harmonics exitcancel"},
     {Tdocument::ajuste, "harmonics"},
     {Tdocument::ajuste, "harmonicsback"},
