@@ -210,8 +210,10 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajSupprPoint:
         G1.modif = {gmValeurs};
         // A straight line is fitted again on the rows left: dropping its results below empties
-        // the model state that says so.
-        droiteAjustee = etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire);
+        // the model state that says so. Only a page that was fitted: rows put back on a page the
+        // user never fitted leave it unfitted (with a model per page, the line is another page's).
+        droiteAjustee = etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire) &&
+                        page != nullptr && page->ModeleCalcule;
         // Rows deleted, put back or left out: the fits of the pages they belong to no longer
         // match them.
         if (!modeleConserve && ResultatsTriables()) {

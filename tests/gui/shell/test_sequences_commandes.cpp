@@ -1069,9 +1069,7 @@ protected:
     }
     void SupprimeLignesPuisAnnule(std::mt19937& alea)
     {
-        // A simulation's rows put back are computed again on another step of its control
-        // variable: not mended yet, left out.
-        if (FValeurs == nullptr || pageCourante <= 0 || modeAcquisition == acqSimulation)
+        if (FValeurs == nullptr || pageCourante <= 0)
             return;
         Declenche("GrandeursBtn");
         Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
@@ -2602,6 +2600,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "next delpageundo"},
     {Tdocument::ajuste, "delrowsundo"},
     {Tdocument::clavier, "delrowsundo"},
+    // Rows put back on a merged page that has no model of its own: no fit is made for them.
+    {Tdocument::independantes, "macromerge delrowsundo", 2767},
+    // Rows put back before a row without values: they take their place again, before it.
+    {Tdocument::clavier, "paste delrowsundo", 2003},
+    // A simulation's rows put back are computed on the step they had.
+    {Tdocument::simulation, "delrowsundo", 2},
     {Tdocument::page2, "delvarundo"},
     // Rows deleted then put back once Reset dropped every fit: the models' intervals are what
     // they were (the deletion set an unset interval to the rows it left).
