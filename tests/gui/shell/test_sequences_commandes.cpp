@@ -2329,6 +2329,70 @@ TEST_F(SequencesCommandes, FitOptionsWithChi2KeepTheParameterGraphsFit)
         << "the parameter graph's fit dropped without a word:\n" << Differences(avant, apres).toStdString();
 }
 
+// Rows deleted from a fitted page, or pasted after its last row, move what the parameter graph's
+// fit stood on (here a constant worked out from the rows): Save keeps that fit, or the user is
+// told it went.
+TEST_F(SequencesCommandes, RowsDeletedOrPastedTellWhenTheParameterGraphsFitGoes)
+{
+    const QString nom = Chemin(QStringLiteral("lignes-ajuste.tw3"));
+    const QString apres = Chemin(QStringLiteral("lignes-apres.tw3"));
+    QFile::remove(nom);
+    ASSERT_TRUE(QFile::copy(Document(Tdocument::ajuste), nom));
+    Redemarre();
+    Ouvre(nom);
+    AttendDessin();
+    FValeurs->FixeLignesMemo(FValeurs->LignesMemo() << QStringLiteral("ym=mean(y)"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    AttendDessin();
+    ASSERT_TRUE(fgrapheParam->AjustementGlbEcrit().has_value());
+    QFile::remove(nom);
+    EnregistreSous(nom, filtreTw3);
+    ASSERT_TRUE(Octets(nom).contains("AJUSTEMENT GLB"));
+
+    const std::pair<const char*, std::function<void(QTableView*)>> cas[] = {
+        {"rows deleted",
+         [this](QTableView* grille) {
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(2, 0), grille->model()->index(4, 1)),
+                 QItemSelectionModel::ClearAndSelect);
+             utilisateur.reponses.push_back(true);
+             Enfant<QAbstractButton>(FValeurs, "DelLinesBtn")->click();
+             utilisateur.reponses.clear();
+         }},
+        {"rows pasted after the last",
+         [this](QTableView* grille) {
+             grille->setFocus();
+             grille->setCurrentIndex(grille->model()->index(9, 0));
+             QGuiApplication::clipboard()->setText(QStringLiteral("9\t9.9\n10\t11.1\n11\t11.9\n"));
+             Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+             Declenche("PasteItem");
+         }},
+    };
+    for (const auto& [route, action] : cas) {
+        SCOPED_TRACE(route);
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        QCoreApplication::processEvents();
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        const int lignes = tabPages[pageCourante]->nmes();
+        action(Enfant<QTableView>(FValeurs, "gridVariab"));
+        AttendDessin();
+        ASSERT_NE(tabPages[pageCourante]->nmes(), lignes);
+        QFile::remove(apres);
+        EnregistreSous(apres, filtreTw3);
+        const QString dit = (utilisateur.textesErreurs() + utilisateur.messages).join(u'|');
+        EXPECT_TRUE(Octets(apres).contains("AJUSTEMENT GLB") || dit.contains(QStringLiteral("parameter graph")))
+            << "the parameter graph's fit dropped without a word";
+    }
+}
+
 struct TcasFixe {
     Tdocument document;
     const char* pas;
