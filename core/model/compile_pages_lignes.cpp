@@ -151,6 +151,8 @@ void SupprimeLignes(Tpage& page, int debutL, int finL)
             page.miniSimulation = abscisse[0];
             page.maxiSimulation = abscisse[static_cast<std::size_t>(reste - 1)];
             page.maxiSimulation += (page.maxiSimulation - page.miniSimulation) / (reste - 1);
+            record->miniSimulationApres = page.miniSimulation;
+            record->maxiSimulationApres = page.maxiSimulation;
         }
     }
     calculGlb(page);

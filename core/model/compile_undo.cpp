@@ -90,6 +90,31 @@ void RemplitNaN(TcolonneDifferee& v, int debut, int n)
         v.Remplit(static_cast<std::size_t>(debut), static_cast<std::size_t>(debut + n), NaN);
 }
 
+// Rows debut..debut+n-1, the last of the page, go to row place: the rows from place on follow
+// them in their order.
+void RemetALeurPlace(Tpage& page, int place, int debut, int n)
+{
+    const int total = debut + n;
+    const auto tourne = [&](auto& v) {
+        if (static_cast<int>(v.size()) >= total)
+            std::rotate(v.begin() + place, v.begin() + debut, v.begin() + total);
+    };
+    page.LibereAnnexesTri();
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+        if (tabGrandeurs[k]->genreG != Variable)
+            continue;
+        QStringList& textes = page.FTexteVar[static_cast<std::size_t>(k)];
+        if (!textes.isEmpty()) {
+            if (textes.size() < total)
+                textes.resize(total);
+            tourne(textes);
+        }
+        tourne(page.ValeurVar[static_cast<std::size_t>(k)]);
+        if (page.IncertVar[static_cast<std::size_t>(k)].alloue()) // NaN on every row: nothing moves
+            tourne(static_cast<TVecteur&>(page.IncertVar[static_cast<std::size_t>(k)]));
+    }
+}
+
 // Puts the storage of the saved page in the slots of the quantities it belongs to now: the
 // table may have been reordered, shortened or lengthened since the page was deleted. A
 // quantity the page never knew gets empty storage.
@@ -243,11 +268,25 @@ bool RestaureLignes(Tsauvegarde& S)
                 page.setTexteVar(index, r0 + r, lignes.at(r));
         }
     }
+    // A simulated page gets back the ends it had, unless they were set anew since: its
+    // abscissa is computed again on the step it had before the deletion.
+    if (page.miniSimulation == S.miniSimulationApres && page.maxiSimulation == S.maxiSimulationApres) {
+        page.miniSimulation = S.miniSimulationAvant;
+        page.maxiSimulation = S.maxiSimulationAvant;
+    }
     page.TriAfaire = true;
     // The undo announces the rows put back itself (MajSupprPoint), which rebuilds every window: a
     // sort announcement on top of it rebuilt them twice and wrote a recovery copy of the whole
     // document, which a deletion does not either. The document changed all the same.
-    page.TriLignesRemises(r0, n, false);
+    if (S.premiereLigne >= 0 && S.premiereLigne < r0) {
+        // The rows go back where they were deleted from: the page is again what it was, in the
+        // order it had, whatever its keys (missing ones, equal ones, a page never sorted). A
+        // page sorted since sorts them among the others.
+        RemetALeurPlace(page, S.premiereLigne, r0, n);
+        page.Tri(false);
+    } else {
+        page.TriLignesRemises(r0, n, false);
+    }
     modifDonnees.NoteChangement();
     // Columns worked out from neighbouring rows change around the rows put back: the whole page,
     // unless it holds again what it held before the deletion and nothing computed since.
@@ -347,6 +386,9 @@ void Tsauvegarde::SauveLignes(TCodePage numero, int debutL, int finL)
     }
     debutFFTAvant = page.debutFFT;
     finFFTAvant = page.finFFT;
+    premiereLigne = debutL;
+    miniSimulationAvant = page.miniSimulation;
+    maxiSimulationAvant = page.maxiSimulation;
     try {
         int i = 0;
         for (int j = 0; j < NbreVariab; ++j) {

@@ -3,6 +3,7 @@
 // in a record and pushes it; the undo command pops the newest record and restores it.
 #include "model/compile_types.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,14 @@ public:
     // brought it within the rows left, and the rows put back get it back.
     int debutFFTAvant = 0;
     int finFFTAvant = -1;
+    // The first row deleted: the rows come back there, between the rows that were around them.
+    int premiereLigne = -1;
+    // A simulated page's ends before the deletion and as the deletion left them: the rows put
+    // back are computed again on the step they had.
+    double miniSimulationAvant = 0;
+    double maxiSimulationAvant = 0;
+    double miniSimulationApres = NaN;
+    double maxiSimulationApres = NaN;
 
     // The quantities whose storage the saved page holds, slot by slot, so that it is put back
     // in the right slots even when the table changed since.

@@ -307,10 +307,10 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
         }
         {
             // The pages fitted again (another model, a fit option such as the weighing by the
-            // uncertainties) move the points this fit stood on: it goes, and the user is told, as
-            // no window of this graph need be open to see it go.
-            const bool ajusteAvant =
-                message.code() == MajAjustement && !majFichierEnCours && AjustementGlbEcrit().has_value();
+            // uncertainties), or rows deleted, added or put back, move the points this fit stood
+            // on: it goes, and the user is told, as no window of this graph need be open to see
+            // it go.
+            const bool ajusteAvant = !majFichierEnCours && AjustementGlbEcrit().has_value();
             Reconstruit(false);
             // The parameters of the pages may have changed with their models: the global ones
             // are those the model text gives over them now, as a reading of the document gives
@@ -326,8 +326,10 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
                 texteErreurCompile = erreur;
             }
             if (ajusteAvant)
-                AfficheMessage(QStringLiteral("The fits of the pages have changed: the fit of the parameter graph "
-                                              "no longer holds and must be done again."));
+                AfficheMessage((message.code() == MajAjustement ? QStringLiteral("The fits of the pages have changed")
+                                                                : QStringLiteral("The rows of the pages have changed")) +
+                               QStringLiteral(": the fit of the parameter graph no longer holds and must be done "
+                                              "again."));
         }
         break;
     case MajUnite:

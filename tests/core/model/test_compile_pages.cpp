@@ -195,6 +195,50 @@ TEST_F(Pages, SupprimerDesLignes)
     }
 }
 
+// Undo gives the page back in the order it had, whatever its sort key holds: a missing key,
+// equal keys, or rows the user keeps in the order typed.
+TEST_F(Pages, LesLignesRemisesRetrouventLOrdreDeLaPage)
+{
+    struct Cas {
+        const char* quoi;
+        std::vector<double> cles;
+        int debut, fin;
+        bool sansTriPage;
+    };
+    const double manque = NaN;
+    const Cas cas[] = {
+        {"a row without key after the others", {1, 2, manque}, 0, 1, false},
+        {"a row without key between", {1, manque, 3, 4}, 2, 3, false},
+        {"equal keys", {1, 1, 1, 2}, 0, 0, false},
+        {"rows kept as typed", {3, 1, 2, 0}, 0, 1, true},
+    };
+    Ajoute("x");
+    Ajoute("y");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const int n = static_cast<int>(c.cles.size());
+        CreePages(1, n);
+        while (pileSauvegarde.Pop())
+            ;
+        sansTri = c.sansTriPage;
+        Tpage& page = *tabPages[1];
+        for (int r = 0; r < n; ++r) {
+            page.ValeurVar[0][r] = c.cles[static_cast<std::size_t>(r)];
+            page.ValeurVar[1][r] = 10 * r;
+        }
+        SupprimeLignes(page, c.debut, c.fin);
+        ASSERT_EQ(pileSauvegarde.Count(), 1);
+        ASSERT_TRUE(pileSauvegarde.Pop()->Restaure());
+        ASSERT_EQ(page.nmes(), n);
+        EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[0], n), c.cles));
+        std::vector<double> y;
+        for (int r = 0; r < n; ++r)
+            y.push_back(10 * r);
+        EXPECT_EQ(Lignes(page.ValeurVar[1], n), y);
+    }
+    sansTri = false;
+}
+
 TEST_F(Pages, UneSimulationGardeSonPasApresLaSuppression)
 {
     Ajoute("t");
@@ -211,6 +255,30 @@ TEST_F(Pages, UneSimulationGardeSonPasApresLaSuppression)
     SupprimeLignes(page, 1, 14);
     EXPECT_EQ(page.miniSimulation, 0);
     EXPECT_EQ(page.maxiSimulation, 15);
+}
+
+// Rows deleted inside a simulated page, then undone: the control variable comes back on the
+// step it had, t = r exactly, not on the step of the rows left.
+TEST_F(Pages, UneSimulationRetrouveSonPasALAnnulation)
+{
+    Ajoute("t");
+    CreePages(1, 20);
+    modeAcquisition = acqSimulation;
+    Tpage& page = *tabPages[1];
+    page.miniSimulation = 0;
+    page.maxiSimulation = 20;
+    RecalculP(page);
+    ASSERT_EQ(page.ValeurVar[0][19], 19);
+
+    SupprimeLignes(page, 3, 4);
+    ASSERT_EQ(page.nmes(), 18);
+    ASSERT_TRUE(pileSauvegarde.Pop()->Restaure());
+    ASSERT_EQ(page.nmes(), 20);
+    RecalculP(page);
+    EXPECT_EQ(page.miniSimulation, 0);
+    EXPECT_EQ(page.maxiSimulation, 20);
+    for (int r = 0; r < 20; ++r)
+        EXPECT_EQ(page.ValeurVar[0][r], r) << r;
 }
 
 TEST_F(Pages, EffacerLesPointsDUnRectangle)

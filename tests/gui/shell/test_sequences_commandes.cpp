@@ -1069,9 +1069,7 @@ protected:
     }
     void SupprimeLignesPuisAnnule(std::mt19937& alea)
     {
-        // A simulation's rows put back are computed again on another step of its control
-        // variable: not mended yet, left out.
-        if (FValeurs == nullptr || pageCourante <= 0 || modeAcquisition == acqSimulation)
+        if (FValeurs == nullptr || pageCourante <= 0)
             return;
         Declenche("GrandeursBtn");
         Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
@@ -2344,6 +2342,70 @@ TEST_F(SequencesCommandes, FitOptionsWithChi2KeepTheParameterGraphsFit)
         << "the parameter graph's fit dropped without a word:\n" << Differences(avant, apres).toStdString();
 }
 
+// Rows deleted from a fitted page, or pasted after its last row, move what the parameter graph's
+// fit stood on (here a constant worked out from the rows): Save keeps that fit, or the user is
+// told it went.
+TEST_F(SequencesCommandes, RowsDeletedOrPastedTellWhenTheParameterGraphsFitGoes)
+{
+    const QString nom = Chemin(QStringLiteral("lignes-ajuste.tw3"));
+    const QString apres = Chemin(QStringLiteral("lignes-apres.tw3"));
+    QFile::remove(nom);
+    ASSERT_TRUE(QFile::copy(Document(Tdocument::ajuste), nom));
+    Redemarre();
+    Ouvre(nom);
+    AttendDessin();
+    FValeurs->FixeLignesMemo(FValeurs->LignesMemo() << QStringLiteral("ym=mean(y)"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    AttendDessin();
+    ASSERT_TRUE(fgrapheParam->AjustementGlbEcrit().has_value());
+    QFile::remove(nom);
+    EnregistreSous(nom, filtreTw3);
+    ASSERT_TRUE(Octets(nom).contains("AJUSTEMENT GLB"));
+
+    const std::pair<const char*, std::function<void(QTableView*)>> cas[] = {
+        {"rows deleted",
+         [this](QTableView* grille) {
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(2, 0), grille->model()->index(4, 1)),
+                 QItemSelectionModel::ClearAndSelect);
+             utilisateur.reponses.push_back(true);
+             Enfant<QAbstractButton>(FValeurs, "DelLinesBtn")->click();
+             utilisateur.reponses.clear();
+         }},
+        {"rows pasted after the last",
+         [this](QTableView* grille) {
+             grille->setFocus();
+             grille->setCurrentIndex(grille->model()->index(9, 0));
+             QGuiApplication::clipboard()->setText(QStringLiteral("9\t9.9\n10\t11.1\n11\t11.9\n"));
+             Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+             Declenche("PasteItem");
+         }},
+    };
+    for (const auto& [route, action] : cas) {
+        SCOPED_TRACE(route);
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        QCoreApplication::processEvents();
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        const int lignes = tabPages[pageCourante]->nmes();
+        action(Enfant<QTableView>(FValeurs, "gridVariab"));
+        AttendDessin();
+        ASSERT_NE(tabPages[pageCourante]->nmes(), lignes);
+        QFile::remove(apres);
+        EnregistreSous(apres, filtreTw3);
+        const QString dit = (utilisateur.textesErreurs() + utilisateur.messages).join(u'|');
+        EXPECT_TRUE(Octets(apres).contains("AJUSTEMENT GLB") || dit.contains(QStringLiteral("parameter graph")))
+            << "the parameter graph's fit dropped without a word";
+    }
+}
+
 struct TcasFixe {
     Tdocument document;
     const char* pas;
@@ -2615,6 +2677,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "next delpageundo"},
     {Tdocument::ajuste, "delrowsundo"},
     {Tdocument::clavier, "delrowsundo"},
+    // Rows put back on a merged page that has no model of its own: no fit is made for them.
+    {Tdocument::independantes, "macromerge delrowsundo", 2767},
+    // Rows put back before a row without values: they take their place again, before it.
+    {Tdocument::clavier, "paste delrowsundo", 2003},
+    // A simulation's rows put back are computed on the step they had.
+    {Tdocument::simulation, "delrowsundo", 2},
     {Tdocument::page2, "delvarundo"},
     // Rows deleted then put back once Reset dropped every fit: the models' intervals are what
     // they were (the deletion set an unset interval to the rows it left).
