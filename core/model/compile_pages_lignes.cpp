@@ -184,8 +184,10 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
     for (int r = 0; r < nmes; ++r) {
         const double x = (*colonneX)[static_cast<std::size_t>(r)];
         const double y = (*colonneY)[static_cast<std::size_t>(r)];
+        // Only the points drawn inside the rectangle go: a row without y is not on the graph, and
+        // the other columns may hold measures there.
         const bool dedans = xdebut < x && x < xfin && ydebut < y && y < yfin;
-        const bool g = !(std::isnan(y) || dedans);
+        const bool g = !dedans;
         garde[static_cast<std::size_t>(r)] = g;
         reste += g ? 1 : 0;
     }

@@ -306,22 +306,22 @@ TEST_F(Pages, EffacerLesPointsDUnRectangle)
     EXPECT_EQ(page.nmes(), 6);
     EXPECT_EQ(Lignes(page.ValeurVar[1], 3), (std::vector<double>{0, 2, 1}));
 
-    // Yes: (2, 2) and (1, 1) lie inside, (0, 0) and (4, 3) on the border stay, and the row
-    // whose y is missing goes too.
+    // Yes: (2, 2) and (1, 1) lie inside and go; (0, 0) and (4, 3) on the border stay, and so
+    // does the row whose y is missing, whose x is a measure.
     page.CommentaireP = "essai 3";
     utilisateur.reponses = {true};
     EXPECT_TRUE(EffacePage(page, 4, 4, 0, 0, x->indexG, 1));
     EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of selected data: essai 3");
-    ASSERT_EQ(page.nmes(), 3);
-    EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[0], 6), {0, 5, 4, NaN, NaN, NaN}));
-    EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[1], 6), {0, 5, 3, NaN, NaN, NaN}));
-    EXPECT_TRUE(MemesValeurs(Lignes(page.IncertVar[0], 6), {10, 14, 15, NaN, NaN, NaN}));
+    ASSERT_EQ(page.nmes(), 4);
+    EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[0], 6), {0, 3, 5, 4, NaN, NaN}));
+    EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[1], 6), {0, NaN, 5, 3, NaN, NaN}));
+    EXPECT_TRUE(MemesValeurs(Lignes(page.IncertVar[0], 6), {10, 13, 14, 15, NaN, NaN}));
     EXPECT_EQ(pileSauvegarde.Count(), 0);
 
     // Nothing inside: nothing deleted.
     utilisateur.reponses = {true};
     EXPECT_FALSE(EffacePage(page, 1, 1, 2, 2, 0, 1));
-    EXPECT_EQ(page.nmes(), 3);
+    EXPECT_EQ(page.nmes(), 4);
 }
 
 TEST_F(Pages, GrouperLesPagesActives)

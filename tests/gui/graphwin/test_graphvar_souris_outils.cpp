@@ -22,7 +22,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,25 @@ TEST_F(OutilsSouris, ARefusedDeletionRemovesTheCrosshairMarkerUnderTheRelease)
     EXPECT_TRUE(utilisateur->questions[0].texte.startsWith("Deletion of selected data"));
     EXPECT_EQ(Page().nmes(), 20);
     EXPECT_EQ(G1().Equivalences[1].Count(), 0);
+}
+
+TEST_F(OutilsSouris, TheEraserRectangleDeletesThePointsInsideItAndNoRowOutside)
+{
+    // Row 15 has its time but no x: it is not drawn, and it is not in the rectangle.
+    Page().ValeurVar[x->indexG][15] = std::numeric_limits<double>::quiet_NaN();
+    Redessine();
+    const QRect cadre = AutourDesLignes(5, 9);
+    fenetre->AffecteCurseur(curEfface);
+    utilisateur->reponses = {true};
+    Trace(cadre.topLeft(), QPoint(::Droite(cadre), Bas(cadre)));
+    ASSERT_EQ(utilisateur->questions.size(), 1U);
+    ASSERT_EQ(Page().nmes(), 15);
+    std::vector<double> temps;
+    for (int i = 0; i < 15; ++i)
+        temps.push_back(Page().ValeurVar[t->indexG][i]);
+    EXPECT_EQ(temps, (std::vector<double>{0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_TRUE(std::isnan(Page().ValeurVar[x->indexG][10]));
+    EXPECT_EQ(journal.Compte(MajSupprPoint), 1);
 }
 
 TEST_F(OutilsSouris, TheEraserTakesAwayTheAnnotationItIsPressedOn)
