@@ -238,11 +238,15 @@ void GroupeColonnes()
         const int m = std::min(n1, source.nmes());
         for (Tgrandeur* v : experimentales) {
             // Among the experimental columns, where a read of the document saved puts it.
+            const int avant = NbreGrandeurs;
             const TcodeGrandeur index = AjouteGrandeurExpPlacee(v->nom + QString::number(n), Variable);
             // A full table, or a calculated quantity of that name, leaves the column out.
             if (index == grandeurInconnue || tabGrandeurs[index] == v ||
                 tabGrandeurs[index]->fonct->genreC != g_experimentale)
                 continue;
+            // A column made here holds v's values: they are in v's unit (times in ms stay in ms).
+            if (NbreGrandeurs > avant)
+                tabGrandeurs[index]->RecopieUnite(*v);
             const TVecteur& src = source.ValeurVar[v->indexG];
             TVecteur& dest = premiere.ValeurVar[index];
             if (dest.size() < static_cast<std::size_t>(n1))

@@ -304,7 +304,7 @@ TEST_F(Pages, DesPagesTropLonguesNeSontPasGroupees)
 
 TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
 {
-    Ajoute("x");
+    Ajoute("x", Variable, g_experimentale, "ms");
     Ajoute("y", Variable, g_fonction);
     CreePages(3, 0);
     const int lignes[] = {10, 6, 12};
@@ -331,6 +331,11 @@ TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
     EXPECT_EQ(Lignes(page.ValeurVar[x3], 10),
               (std::vector<double>{300, 301, 302, 303, 304, 305, 306, 307, 308, 309}));
     EXPECT_TRUE(std::isnan(page.IncertVar[x2][0]));
+    // Each column keeps the unit its values are in.
+    for (const TcodeGrandeur k : {x2, x3}) {
+        EXPECT_EQ(tabGrandeurs[k]->nomUnite(), QStringLiteral("ms"));
+        EXPECT_EQ(tabGrandeurs[k]->puissance, -3);
+    }
     EXPECT_EQ(tabGrandeurs[x2]->valeur, &page.ValeurVar[x2]);
     EXPECT_EQ(fenetre.codes, (std::vector<int>{MajPage, MajGrandeur}));
     EXPECT_EQ(pileSauvegarde.Peek()->undo, Ugrouper);
