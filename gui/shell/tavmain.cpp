@@ -753,7 +753,9 @@ void TFTavinexoMain::UpdateMenuItems()
         item->setEnabled(bool(services.FocusAcquisition));
     ui->EnregistreBtn->setEnabled(ui->FileSaveItem->isEnabled());
     ui->OpenFileBtn->setEnabled(ui->FileOpenItem->isEnabled());
-    ui->UndoBtn->setEnabled(ui->RestaurerItem->isEnabled());
+    // Not the item's state: the Edit menu hides it while there is nothing to cancel, and a hidden
+    // item is a disabled one, which left the button grey after the next deletion.
+    ui->UndoBtn->setEnabled(EstCablee(ui->RestaurerItem));
     ui->PanelStatut->setVisible(NbrePages > 0);
 }
 

@@ -422,6 +422,9 @@ void TpanneauPages::AnnuleGroupement()
 void TpanneauPages::RestaurerItemClick()
 {
     Ui::TFTavinexoMain& ui = *cadre_.ui;
+    // The toolbar's button comes without the Edit menu: what the menu last showed may be older
+    // than the last deletion.
+    cadre_.MajMenuEdition();
     if (!ui.RestaurerItem->isVisible() || pileSauvegarde.Count() == 0) {
         // The menu's state may be older than the last keystroke: undo whatever the field holds.
         cadre_.AnnulerItemClick();
