@@ -79,7 +79,7 @@ void VideVueDocument()
 struct TpageGardee {
     int lignes = 0;
     QString image; // the picture or film as named (the copy keeps the name without its folder)
-    std::array<TVecteur, 128> valeurs; // the page's own, taken as the document is emptied
+    std::array<TVecteur, 128> valeurs;      // the page's own, taken as the document is emptied
     std::array<TVecteur, 128> incertitudes; // empty: the column had no storage
     std::array<QStringList, 128> textes;
     TableauGrandeur constantes{};
@@ -849,25 +849,12 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
 
 void TcadreDocument::RecupereSauvegarde()
 {
-    OuvreFenetresDocument();
+    // The copy the autosave's thread may still be writing is whole before it is read.
     AttendSauvegarde();
-    PrepareNouveauDocument();
-    TmessagesFichier messages(nomFichierSauvegarde, TactionFichier::ouverture);
-    NomFichierData = nomFichierSauvegarde;
-    erreurFichier.clear();
-    bool lu = false;
-    if (QFileInfo(nomFichierSauvegarde).isFile())
-        lu = LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nomFichierSauvegarde, false);
-    else
-        erreurFichier = texteFichierAbsent;
-    FinOuvertureFichier(lu);
-    // The document read back has no name: a save asks for one.
-    NomFichierData.clear();
-    modifDonnees = true;
-    empreinteSauvee_.reset();
-    empreinteLue_.reset();
-    FixeTitreDocument();
-    messages.Montre(lu);
+    // Read as any file is opened: a change not saved is asked about first, and a missing or
+    // unreadable autosave file is told with the document the user has left as it was. The file
+    // read is the autosave's, so the document gets no name: a save asks for one.
+    LitFichierFormat(nomFichierSauvegarde, TformatFichier::tw3);
 }
 
 void TcadreDocument::RetrouveEtatFichier(const TetatFichier& etat)

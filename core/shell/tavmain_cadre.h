@@ -99,7 +99,8 @@ public:
     // Save as once its file and filter are chosen. True when written. A file already there is
     // replaced only after the user's Yes (the dialog does not ask).
     bool EnregistreFichier(TformatEcriture filtre, const QString& nom);
-    // "Automatic backup recovery": the autosave file as a document without a name.
+    // "Automatic backup recovery": the autosave file as a document without a name, after the
+    // save question; a missing or unreadable file leaves the document as it was.
     void RecupereSauvegarde();
     // What tells whether the document differs from its own file, kept across a read of a copy of
     // it (the undo of a grouping reads the pages back from the copy made before the grouping).

@@ -104,13 +104,18 @@ TpanneauPages::TpanneauPages(TFTavinexoMain& cadre) : QObject(&cadre), cadre_(ca
     connect(PageFinBtn, &QToolButton::clicked, this, [] { PageFin(); });
     connect(PagesBtn, &QToolButton::clicked, this, &TpanneauPages::PageSelectItemClick);
     connect(PageAddBtn, &QToolButton::clicked, this, &TpanneauPages::PageAddClick);
+    // A comment typed is part of the document: Save keeps it, so Exit, New and Open ask for it.
     connect(CommentaireEdit, &QLineEdit::textEdited, this, [](const QString& texte) {
-        if (Tpage* page = PageCourante())
+        if (Tpage* page = PageCourante()) {
             page->CommentaireP = texte;
+            modifDonnees = true;
+        }
     });
     connect(ui.CommPageEdit, &QLineEdit::textEdited, this, [](const QString& texte) {
-        if (NbrePages >= 1 && tabPages[1])
+        if (NbrePages >= 1 && tabPages[1]) {
             tabPages[1]->CommentaireP = texte;
+            modifDonnees = true;
+        }
     });
 
     cadre.CableCommande(ui.PageSuivItem, [] { PageSuivante(); });

@@ -372,7 +372,7 @@ TEST_F(Pages, DesPagesTropLonguesNeSontPasGroupees)
 
 TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
 {
-    Ajoute("x");
+    Ajoute("x", Variable, g_experimentale, "ms");
     Ajoute("y", Variable, g_fonction);
     CreePages(3, 0);
     const int lignes[] = {10, 6, 12};
@@ -401,6 +401,11 @@ TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
     // The uncertainties come with the values, the rows past page 2's without any.
     EXPECT_TRUE(MemesValeurs(Lignes(tabPages[1]->IncertVar[x2], 10),
                              {20, 20.1, 20.2, 20.3, 20.4, 20.5, NaN, NaN, NaN, NaN}));
+    // Each column keeps the unit its values are in.
+    for (const TcodeGrandeur k : {x2, x3}) {
+        EXPECT_EQ(tabGrandeurs[k]->nomUnite(), QStringLiteral("ms"));
+        EXPECT_EQ(tabGrandeurs[k]->puissance, -3);
+    }
     EXPECT_EQ(tabGrandeurs[x2]->valeur, &page.ValeurVar[x2]);
     EXPECT_EQ(fenetre.codes, (std::vector<int>{MajPage, MajGrandeur}));
     EXPECT_EQ(pileSauvegarde.Peek()->undo, Ugrouper);

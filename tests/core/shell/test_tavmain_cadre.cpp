@@ -601,10 +601,12 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
         EXPECT_EQ(Contenu(autosave), avant);
     }
 
-    // A missing autosave file ends in the failure of the open.
+    // A missing autosave file is told, and the document the user has stays.
     QFile::remove(autosave);
+    const int lignes = tabPages[1]->nmes();
     cadre.RecupereSauvegarde();
-    EXPECT_EQ(NbrePages, 0);
+    EXPECT_EQ(NbrePages, pages);
+    EXPECT_EQ(tabPages[1]->nmes(), lignes);
     EXPECT_EQ(
         utilisateur.textesErreurs(),
         QStringList{TexteMessageFichier(autosave, TactionFichier::ouverture, texteFichierAbsent, true)});

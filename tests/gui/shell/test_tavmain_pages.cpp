@@ -340,6 +340,26 @@ TEST_F(PanneauPages, SuppressionPuisAnnulation)
     EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
 }
 
+// The toolbar's Undo button cancels a deletion made after the Edit menu last showed nothing to
+// cancel: the button stays usable and brings the page back.
+TEST_F(PanneauPages, LeBoutonAnnulerRetablitUneSuppressionFaiteApresLeMenu)
+{
+    Document(3, 3);
+    CreeAvecGrandeurs();
+    pageCourante = 2;
+    Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
+    EXPECT_FALSE(Commande("RestaurerItem")->isVisible());
+    utilisateur.reponses = {true};
+    Commande("PageDelItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    QAction* bouton = Commande("UndoBtn");
+    EXPECT_TRUE(bouton->isEnabled());
+    bouton->trigger();
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(tabPages[2]->CommentaireP, "run 2");
+    EXPECT_EQ(pileSauvegarde.Count(), 0);
+}
+
 TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
 {
     Document(3, 4);

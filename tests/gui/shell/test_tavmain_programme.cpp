@@ -17,8 +17,10 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -232,7 +234,8 @@ TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
     // The model shown again from the fit the document stored.
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
-            return FgrapheVariab->etatModele.contient(ModeleConstruit) && !FgrapheVariab->AjustementFenetreEnCours();
+            return FgrapheVariab->etatModele.contient(ModeleConstruit) &&
+                   !FgrapheVariab->AjustementFenetreEnCours();
         },
         10000));
     ASSERT_NE(FGrapheFFT, nullptr);
@@ -681,6 +684,102 @@ TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
         EXPECT_EQ(questions, demande ? QStringList{"Save the changes to base.tw3?"} : QStringList{});
     }
     ReglagesEssai();
+}
+
+// Edit > Automatic backup recovery replaces the document as an open does: with no autosave file
+// the user is told and keeps what they typed; with one, the save question comes first, and Cancel
+// keeps the document, its name and its change.
+TEST_F(DocumentsProgramme, RecoveringTheAutosaveKeepsTheDocumentUnlessTheUserLetsItGo)
+{
+    const QString base = Base();
+    Ouvre(base);
+    AttendGraphe();
+    auto* commentaire = cadre->findChild<QLineEdit*>(QStringLiteral("CommPageEdit"));
+    ASSERT_NE(commentaire, nullptr);
+    ASSERT_TRUE(commentaire->isVisible());
+    QTest::keyClicks(commentaire, QStringLiteral("run 1"));
+    ASSERT_EQ(tabPages[1]->CommentaireP, QStringLiteral("run 1"));
+    const auto documentGarde = [&] {
+        EXPECT_EQ(NbrePages, 1);
+        ASSERT_GE(NbrePages, 1);
+        EXPECT_EQ(tabPages[1]->nmes(), 20);
+        EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("run 1"));
+        EXPECT_EQ(QFileInfo(NomFichierData).fileName(), QStringLiteral("base.tw3"));
+    };
+
+    cadre->AttendSauvegarde();
+    QFile::remove(cadre->nomFichierSauvegarde);
+    Commande("RecupItem")->trigger();
+    QCoreApplication::processEvents();
+    documentGarde();
+    EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+
+    // An autosave file: the document as it was read, without the comment.
+    QDir().mkpath(QFileInfo(cadre->nomFichierSauvegarde).absolutePath());
+    ASSERT_TRUE(QFile::copy(base, cadre->nomFichierSauvegarde));
+    QString question;
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::Cancel)->click();
+    });
+    Commande("RecupItem")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(question, QStringLiteral("Save the changes to base.tw3?"));
+    documentGarde();
+    EXPECT_TRUE(modifDonnees);
+
+    // No: the autosave's document, without a name, to be saved.
+    NeSauvePas();
+    Commande("RecupItem")->trigger();
+    AttendGraphe();
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->CommentaireP, QString());
+    EXPECT_TRUE(NomFichierData.isEmpty());
+    EXPECT_TRUE(modifDonnees);
+}
+
+// A page comment typed in the panel is kept by Save: the close asks for it, with one page (its
+// own comment field) as with several (the page panel's).
+TEST_F(DocumentsProgramme, APageCommentTypedIsAChangeTheCloseAsksAbout)
+{
+    for (const int pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        RazDocument();
+        for (const char* n : {"t", "x"}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= pages; ++p) {
+            ASSERT_TRUE(NouvellePage());
+            tabPages[p]->EcritNmes(3);
+            for (int i = 0; i < 3; ++i) {
+                tabPages[p]->ValeurVar[0][i] = i;
+                tabPages[p]->ValeurVar[1][i] = p * i;
+            }
+        }
+        const QString nom = Chemin(QStringLiteral("pages%1.tw3").arg(pages));
+        ASSERT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        Ouvre(nom);
+        AttendGraphe();
+        ASSERT_EQ(NbrePages, pages);
+        auto* champ = cadre->findChild<QLineEdit*>(pages == 1 ? QStringLiteral("CommPageEdit")
+                                                              : QStringLiteral("CommentaireEdit"));
+        ASSERT_NE(champ, nullptr);
+        ASSERT_TRUE(champ->isVisible());
+        QTest::keyClicks(champ, QStringLiteral("cold"));
+        EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("cold"));
+        QString question;
+        QuandBoite([&question](QMessageBox* boite) {
+            question = boite->text();
+            boite->button(QMessageBox::Cancel)->click();
+        });
+        ASSERT_FALSE(cadre->close());
+        EXPECT_EQ(question, QStringLiteral("Save the changes to pages%1.tw3?").arg(pages));
+        EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("cold"));
+    }
 }
 
 } // namespace
