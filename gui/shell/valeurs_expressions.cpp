@@ -201,6 +201,12 @@ void TFValeurs::CompileMemo()
         curseur.mergeCharFormat(erreur);
         memo->setTextCursor(curseur);
         memoMuet_ = false;
+        // The values beside the lines are those of the lines compiled before the faulty one: the
+        // ones shown before stood beside other lines, or belonged to quantities gone now.
+        ui->ConstGlbEdit->clear();
+        ui->ConstGlbEdit->hide();
+        for (int i = 0, n = memo->document()->findBlock(debut).blockNumber(); i < n; ++i)
+            AfficheValeurLigne(i);
         ErreurCompile = true;
         fin();
         return;

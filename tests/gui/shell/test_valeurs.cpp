@@ -210,6 +210,34 @@ TEST_F(Valeurs, ExpressionNueAfficheeACote)
     EXPECT_TRUE(cote[1].startsWith("6")) << cote[1].toStdString();
 }
 
+// After a faulty line, the values beside the memo are those of the lines before it: none of a
+// quantity gone, none beside another line than its own.
+TEST_F(Valeurs, ApresUneErreurLesValeursRestentEnFaceDeLeursLignes)
+{
+    TFValeurs& f = Ouvre();
+    auto* cote = W<QTextEdit>(f, "ConstGlbEdit");
+    const auto valeurs = [cote] {
+        QStringList lignes = cote->isHidden() ? QStringList{} : cote->toPlainText().split('\n');
+        while (!lignes.isEmpty() && lignes.last().isEmpty())
+            lignes.removeLast();
+        return lignes;
+    };
+    // sin(0.5) = 0.479425538604203
+    const std::pair<const char*, QStringList> cas[] = {
+        {"w = 2\nsin(w*0.25)", {"w=2", "0.4794"}},
+        {"z = 3*\nw = 2\nsin(w*0.25)", {}},
+        {"w = 2\nsin(w*0.25)\nz = 3*\n2*w", {"w=2", "0.4794"}},
+        {"w = 2\nz = 3*\nsin(w*0.25)", {"w=2"}},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(texte);
+        Memo(f, QString::fromLatin1(texte));
+        W<QToolButton>(f, "MajBtn")->click();
+        EXPECT_EQ(valeurs(), attendu);
+    }
+    EXPECT_EQ(utilisateur.erreurs.size(), 3u);
+}
+
 TEST_F(Valeurs, ParametreExperimentalManquantMontreLesParametres)
 {
     TFValeurs& f = Ouvre();
