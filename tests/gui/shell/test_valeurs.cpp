@@ -663,8 +663,18 @@ TEST_F(Valeurs, PanneauxDInsertion)
         bouton(c.panneau, c.bouton)->click();
         EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.insere));
         EXPECT_EQ(memo->textCursor().position(), c.caret);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.insere));
+        // What the user copied is still there to paste.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     }
+
+    // The text inserted replaces the selection.
+    memo->setPlainText("y = abc");
+    QTextCursor selection = memo->textCursor();
+    selection.setPosition(4);
+    selection.setPosition(7, QTextCursor::KeepAnchor);
+    memo->setTextCursor(selection);
+    bouton(W<QWidget>(f, "PanelOperateurs"), "x")->click();
+    EXPECT_EQ(memo->toPlainText(), "y = *");
 
     // A quantity of the list steps over the operator that follows it.
     memo->setPlainText("y = *2");
