@@ -5,6 +5,7 @@
 #include "graphwin/graphvar.h"
 #include "reglages/options_reglages.h"
 #include "shell/constante.h"
+#include "shell/mathml_Presentation.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_fichier.h"
 
@@ -753,12 +754,18 @@ TEST_F(Valeurs, LesConstantesPhysiquesSontCellesDe2018)
     }
 }
 
-// The "MathPlayer" tab writes the formulas of the document into "essai.html" of the user folder
-// and has the browser show it each time it becomes active.
+// The "MathPlayer" tab writes the formulas of the document into a page of the program's own
+// and has the browser show it each time it becomes active; a page of the user's of the same name,
+// in the user folder, keeps its bytes.
 TEST_F(Valeurs, OngletMathPlayer)
 {
     const QString documents = repertoireDocuments;
     repertoireDocuments = dossier.filePath("Documents/Tavinexo/");
+    ASSERT_TRUE(QDir().mkpath(repertoireDocuments));
+    QFile sienne(repertoireDocuments + "essai.html");
+    ASSERT_TRUE(sienne.open(QIODevice::WriteOnly));
+    sienne.write("the user's own page");
+    sienne.close();
     avecMathPlayer = true;
     TFValeurs& f = Ouvre();
     Memo(f, "y=2*(t+1)\n");
@@ -766,7 +773,7 @@ TEST_F(Valeurs, OngletMathPlayer)
     auto* onglets = W<QTabWidget>(f, "Feuillets");
     ASSERT_TRUE(onglets->isTabVisible(3));
     onglets->setCurrentIndex(3);
-    const QString page = repertoireDocuments + "essai.html";
+    const QString page = FichierPageMathML();
     QFile fichier(page);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(fichier.readAll());
@@ -795,6 +802,9 @@ TEST_F(Valeurs, OngletMathPlayer)
     QTest::mouseClick(W<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(utilisateur.documents.last(), "https://www.tavinexo.org/mathml.html");
     EXPECT_EQ(utilisateur.messages.size(), 2);
+    ASSERT_TRUE(sienne.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sienne.readAll(), "the user's own page");
+    sienne.close();
 
     // "Disable MathPlayer": back to the expressions, the tab hidden until the next activation.
     QTest::mouseClick(W<QPushButton>(f, "Button1"), Qt::LeftButton);
