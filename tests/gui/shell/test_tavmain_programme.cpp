@@ -683,4 +683,42 @@ TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
     ReglagesEssai();
 }
 
+// The table's Uncertainties button shows them on the graph too, which Save keeps: shown, Exit
+// asks; hidden again, the document is what was read and Exit asks nothing.
+TEST_F(DocumentsProgramme, UncertaintiesShownInTheTableAreAskedAboutAtExit)
+{
+    const QString base = Base();
+    for (const int clics : {1, 2}) {
+        SCOPED_TRACE(clics);
+        QFile::remove(fichierIni);
+        ReglagesEssai();
+        Redemarre();
+        Ouvre(base);
+        AttendGraphe();
+        ASSERT_FALSE(avecEllipse);
+        Commande0("GrandeursItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        auto* bouton = FValeurs->findChild<QAbstractButton*>(QStringLiteral("DeltaBtn"));
+        ASSERT_NE(bouton, nullptr);
+        for (int i = 0; i < clics; ++i)
+            bouton->click();
+        EXPECT_EQ(avecEllipse, clics == 1);
+        QStringList questions;
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [&questions] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boite && boite->isVisible()) {
+                questions << boite->text();
+                boite->button(QMessageBox::No)->click();
+            }
+        });
+        reponse.start(5);
+        Commande("FileExitItem")->trigger();
+        QTRY_VERIFY(!cadre->isVisible());
+        reponse.stop();
+        EXPECT_EQ(questions, clics == 1 ? QStringList{"Save the changes to base.tw3?"} : QStringList{});
+    }
+    ReglagesEssai();
+}
+
 } // namespace
