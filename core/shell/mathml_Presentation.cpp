@@ -9,6 +9,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -535,5 +536,7 @@ void ConstruitPageMathML()
 
 QString FichierPageMathML()
 {
-    return QDir(repertoireDocuments).filePath(QStringLiteral("essai.html"));
+    // Never the user's folder, where a file of that name may be the user's own.
+    static QTemporaryDir prive(QDir(QDir::tempPath()).filePath(QStringLiteral("tavinexo-mathml-XXXXXX")));
+    return prive.isValid() ? prive.filePath(QStringLiteral("essai.html")) : QString();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The formula view of the quantities window: an HTML page in which every calculated quantity and
 // every model line of the document is a MathML presentation expression (elements under the
-// prefix "m"). The page is built line by line in pageMathML and saved as "essai.html" in the
-// user folder, from which a browser shows it.
+// prefix "m"). The page is built line by line in pageMathML and saved as "essai.html" in a folder
+// of the program's own, from which a browser shows it.
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +28,8 @@ void SauvePageMathML(const QString& nomFichier);
 // The whole page of the document: its calculated quantities under "Phys. quantities", then its
 // fitted and defined models under "Fit" when it has some.
 void ConstruitPageMathML();
-// Where the page is saved: "essai.html" in the user folder.
+// Where the page is saved: "essai.html" in a folder of the program's own, removed when it ends
+// (the user's folder may hold a page of that name); empty when that folder cannot be made.
 QString FichierPageMathML();
 
 // The MathML text of a tree; empty for nil and for the kinds of node that have no formula.

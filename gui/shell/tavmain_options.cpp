@@ -38,7 +38,7 @@ void PosteCalculGrandeurs(QObject& expediteur, int requete)
 
 // What an accepted dialog brings to the open document and its windows.
 void AppliqueOptions(TFTavinexoMain& cadre, TOptionsDlg* dialogue, std::uint8_t dispositionAvant,
-                     bool degreAvant)
+                     bool degreAvant, int precisionAvant)
 {
     // The angle mode chosen here changes as the Angles buttons change it: the document is
     // recalculated and every window shows the mode in force.
@@ -55,9 +55,12 @@ void AppliqueOptions(TFTavinexoMain& cadre, TOptionsDlg* dialogue, std::uint8_t 
         cadre.MajMenuRecents();
     if (FenetreGrandeurs() == nullptr)
         return;
-    for (int i = 0; i < NbreGrandeurs; ++i)
-        if (Tgrandeur* g = tabGrandeurs[i]; g != nullptr && g->FormatU == fDefaut)
-            g->PrecisionU = precisionGlobale;
+    // The digits the document keeps for its quantities change when the user chose other digits
+    // here, not at every OK: a document written with other settings keeps its own.
+    if (precisionGlobale != precisionAvant)
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (Tgrandeur* g = tabGrandeurs[i]; g != nullptr && g->FormatU == fDefaut)
+                g->PrecisionU = precisionGlobale;
     if (FixeMajGridVariab)
         FixeMajGridVariab();
     if (dialogue->modifUniteSI) {
@@ -91,13 +94,14 @@ void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
                                                                 : dialogue->ui->calculation);
     const std::uint8_t dispositionAvant = dispositionFenetres;
     const bool degreAvant = angleEnDegre;
+    const int precisionAvant = precisionGlobale;
     // The document keeps several of these settings (the fit with uncertainties, the unit
     // prefixes, the digits of its quantities, the order of its rows...), and some take effect
     // before OK: whatever changes what Save would write is asked about before the document goes.
     const std::optional<TempreinteDocument> avant =
         pageCourante > 0 ? EmpreinteDocument() : std::optional<TempreinteDocument>{};
     if (dialogue->exec() == QDialog::Accepted)
-        AppliqueOptions(cadre, dialogue, dispositionAvant, degreAvant);
+        AppliqueOptions(cadre, dialogue, dispositionAvant, degreAvant, precisionAvant);
     if (pageCourante > 0 && EmpreinteDocument() != avant)
         modifDonnees = true;
 }

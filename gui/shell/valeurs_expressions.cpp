@@ -176,6 +176,13 @@ void TFValeurs::CompileMemo()
         memoCompile_ = fautives;
         const int longueurTexte = memo->document()->characterCount() - 1;
         const int debut = std::clamp(resultat.debut, 0, longueurTexte);
+        // The values beside the lines are those of the lines compiled before the faulty one, from
+        // the error box on: the ones shown before stood beside other lines, or belonged to
+        // quantities gone now.
+        ui->ConstGlbEdit->clear();
+        ui->ConstGlbEdit->hide();
+        for (int i = 0, n = memo->document()->findBlock(debut).blockNumber(); i < n; ++i)
+            AfficheValeurLigne(i);
         // Told once: lines typed or brought in after a faulty one the user already knows about,
         // applied as he leaves, fail on it again without a box nor taking the keys back.
         const QString aDire = resultat.message + u'\n' + memo->document()->findBlock(debut).text();

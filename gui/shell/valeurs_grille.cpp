@@ -657,14 +657,17 @@ void TFValeurs::DeltaBtnClick(QObject* Sender)
         b->setChecked(affiche);
     }
     MajGridVariab = true;
-    // Showing the uncertainties shows them on the graph too; hiding them again puts the graph's
-    // option back as it was, so that a look at the uncertainties changes no document.
+    // Showing the uncertainties shows them on the graph too, an option Save keeps: Exit asks
+    // about it. Hiding them again puts the graph's option back as it was; a document then as it
+    // was read or saved asks nothing.
     if (affiche && !avecEllipse) {
         avecEllipse = true;
         ellipseParDelta_ = true;
+        modifDonnees = true;
     } else if (!affiche && ellipseParDelta_) {
         avecEllipse = false;
         ellipseParDelta_ = false;
+        modifDonnees = true;
     }
     TraceGrid();
 }

@@ -1,5 +1,5 @@
 // The panels left of the expressions memo: a click inserts a function, an operator, a Greek
-// letter, a quantity or a physical constant at the caret, through the clipboard.
+// letter, a quantity or a physical constant at the caret.
 #include "shell/valeurs.h"
 
 #include "ui_valeurs.h"
@@ -10,9 +10,7 @@
 #include "shell/tavmain.h"
 #include "shell/valeurs_memo.h"
 
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -212,8 +210,9 @@ void TFValeurs::CreePanneaux()
 
 void TFValeurs::InsereTexte(const QString& texte)
 {
-    QGuiApplication::clipboard()->setText(texte);
-    ui->Memo->paste();
+    // Typed in at the caret, over a selection: what the user copied stays on the clipboard for
+    // the paste he copied it for.
+    ui->Memo->insertPlainText(texte);
     ui->Memo->setFocus();
 }
 

@@ -32,6 +32,13 @@ void TFValeurs::AfficheMathML()
 {
     ConstruitPageMathML();
     const QString nom = FichierPageMathML();
+    if (nom.isEmpty()) {
+        ui->WebBrowser1->clear();
+        AfficheErreur(
+            QStringLiteral("Unable to write the page of the formulas: no temporary folder could be made."),
+            0);
+        return;
+    }
     try {
         QDir().mkpath(QFileInfo(nom).absolutePath());
         SauvePageMathML(nom);

@@ -8,6 +8,7 @@
 #include "util/tavutil_messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -349,9 +350,12 @@ TEST_F(VueMathML, FichierEnUTF8AvecSignature)
 {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
+    // Not in the user's folder, where a page of that name may be the user's own.
     const QString avant = repertoireDocuments;
     repertoireDocuments = dossier.path() + '/';
-    EXPECT_EQ(FichierPageMathML(), dossier.filePath("essai.html"));
+    EXPECT_TRUE(FichierPageMathML().endsWith("/essai.html"));
+    EXPECT_NE(QFileInfo(FichierPageMathML()).absolutePath(), QFileInfo(dossier.path()).absoluteFilePath());
+    EXPECT_EQ(FichierPageMathML(), FichierPageMathML());
     repertoireDocuments = avant;
 
     DebutPageMathML("Étude de θ");

@@ -235,7 +235,8 @@ TEST_F(Options, ApresAccordLesFenetresConcerneesSontPrevenues)
             Clic(OptionsDlg, "OKBtn");
         });
         OptionsItemClick(*cadre, false);
-        EXPECT_EQ(x->PrecisionU, precisionGlobale);
+        // The digits are the document's own until the user chooses others.
+        EXPECT_EQ(x->PrecisionU, 9);
         // The recompilation is posted, the rest is sent.
         EXPECT_FALSE(grandeurs.aRecu(WM_TAV_CALCUL, 1));
         QCoreApplication::processEvents();
@@ -243,6 +244,16 @@ TEST_F(Options, ApresAccordLesFenetresConcerneesSontPrevenues)
         EXPECT_EQ(graphe.recu, c.graphe);
     }
     EXPECT_EQ(majGrille, 5);
+
+    // Other digits chosen: every quantity shown with the default format takes them.
+    const int chiffres = precisionGlobale == 7 ? 6 : 7;
+    QuandModal(OptionsDlg, [chiffres] {
+        OptionsDlg->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(chiffres);
+        Clic(OptionsDlg, "OKBtn");
+    });
+    OptionsItemClick(*cadre, false);
+    EXPECT_EQ(precisionGlobale, chiffres);
+    EXPECT_EQ(x->PrecisionU, chiffres);
 }
 
 TEST_F(Options, DossiersChoisis)

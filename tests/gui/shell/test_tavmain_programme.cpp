@@ -629,34 +629,38 @@ TEST_F(DocumentsProgramme, LoggerFormulasAndTheGraphsQuantityButtons)
 
 // The settings a document keeps, changed in Options, are asked about at Exit (its fit with
 // uncertainties, its unit prefixes, the digits of its quantities, the order of its rows); one it
-// does not keep, or one set back before OK, asks nothing.
+// does not keep, or one set back before OK, asks nothing. A document written with 4 digits keeps
+// them when the user's settings hold 6 and he changes something else.
 TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
 {
     const QString base = Base();
     const auto clic = [](const char* nom) {
         return [nom](TOptionsDlg* d) { d->findChild<QAbstractButton*>(QString::fromLatin1(nom))->click(); };
     };
-    const std::tuple<const char*, std::function<void(TOptionsDlg*)>, bool> cas[] = {
-        {"uncertainties", clic("useUncertainties"), true},
-        {"unit prefixes", clic("calculateWhileAccountingForUnitPrefixes"), true},
+    const std::tuple<const char*, std::function<void(TOptionsDlg*)>, bool, QByteArray> cas[] = {
+        {"uncertainties", clic("useUncertainties"), true, {}},
+        {"unit prefixes", clic("calculateWhileAccountingForUnitPrefixes"), true, {}},
         {"digits",
          [](TOptionsDlg* d) {
              d->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(6);
          },
-         true},
-        {"rows unsorted", clic("dontSortData"), true},
-        {"printer font", clic("fontSize12"), false},
+         true, {}},
+        {"rows unsorted", clic("dontSortData"), true, {}},
+        {"printer font", clic("fontSize12"), false, {}},
         {"uncertainties set back",
          [clic](TOptionsDlg* d) {
              clic("useUncertainties")(d);
              clic("useUncertainties")(d);
          },
-         false},
+         false, {}},
+        {"printer font, 6 digits in the settings", clic("fontSize12"), false, "[Format]\nChiffres=6\n"},
     };
-    for (const auto& [nom, change, demande] : cas) {
+    for (const auto& [nom, change, demande, reglages] : cas) {
         SCOPED_TRACE(nom);
-        // Each case starts from the default settings, not from those the last one accepted.
+        // Each case starts from the settings it names, not from those the last one accepted.
         QFile::remove(fichierIni);
+        if (!reglages.isEmpty())
+            Ecrit(fichierIni, reglages);
         ReglagesEssai();
         Redemarre();
         Ouvre(base);
@@ -780,6 +784,44 @@ TEST_F(DocumentsProgramme, APageCommentTypedIsAChangeTheCloseAsksAbout)
         EXPECT_EQ(question, QStringLiteral("Save the changes to pages%1.tw3?").arg(pages));
         EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("cold"));
     }
+}
+
+// The table's Uncertainties button shows them on the graph too, which Save keeps: shown, Exit
+// asks; hidden again, the document is what was read and Exit asks nothing.
+TEST_F(DocumentsProgramme, UncertaintiesShownInTheTableAreAskedAboutAtExit)
+{
+    const QString base = Base();
+    for (const int clics : {1, 2}) {
+        SCOPED_TRACE(clics);
+        QFile::remove(fichierIni);
+        ReglagesEssai();
+        Redemarre();
+        Ouvre(base);
+        AttendGraphe();
+        ASSERT_FALSE(avecEllipse);
+        Commande0("GrandeursItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        auto* bouton = FValeurs->findChild<QAbstractButton*>(QStringLiteral("DeltaBtn"));
+        ASSERT_NE(bouton, nullptr);
+        for (int i = 0; i < clics; ++i)
+            bouton->click();
+        EXPECT_EQ(avecEllipse, clics == 1);
+        QStringList questions;
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [&questions] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boite && boite->isVisible()) {
+                questions << boite->text();
+                boite->button(QMessageBox::No)->click();
+            }
+        });
+        reponse.start(5);
+        Commande("FileExitItem")->trigger();
+        QTRY_VERIFY(!cadre->isVisible());
+        reponse.stop();
+        EXPECT_EQ(questions, clics == 1 ? QStringList{"Save the changes to base.tw3?"} : QStringList{});
+    }
+    ReglagesEssai();
 }
 
 } // namespace

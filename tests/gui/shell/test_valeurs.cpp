@@ -5,6 +5,7 @@
 #include "graphwin/graphvar.h"
 #include "reglages/options_reglages.h"
 #include "shell/constante.h"
+#include "shell/mathml_Presentation.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_fichier.h"
 
@@ -208,6 +209,34 @@ TEST_F(Valeurs, ExpressionNueAfficheeACote)
     const QStringList cote = W<QTextEdit>(f, "ConstGlbEdit")->toPlainText().split('\n');
     ASSERT_EQ(cote.size(), 2);
     EXPECT_TRUE(cote[1].startsWith("6")) << cote[1].toStdString();
+}
+
+// After a faulty line, the values beside the memo are those of the lines before it: none of a
+// quantity gone, none beside another line than its own.
+TEST_F(Valeurs, ApresUneErreurLesValeursRestentEnFaceDeLeursLignes)
+{
+    TFValeurs& f = Ouvre();
+    auto* cote = W<QTextEdit>(f, "ConstGlbEdit");
+    const auto valeurs = [cote] {
+        QStringList lignes = cote->isHidden() ? QStringList{} : cote->toPlainText().split('\n');
+        while (!lignes.isEmpty() && lignes.last().isEmpty())
+            lignes.removeLast();
+        return lignes;
+    };
+    // sin(0.5) = 0.479425538604203
+    const std::pair<const char*, QStringList> cas[] = {
+        {"w = 2\nsin(w*0.25)", {"w=2", "0.4794"}},
+        {"z = 3*\nw = 2\nsin(w*0.25)", {}},
+        {"w = 2\nsin(w*0.25)\nz = 3*\n2*w", {"w=2", "0.4794"}},
+        {"w = 2\nz = 3*\nsin(w*0.25)", {"w=2"}},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(texte);
+        Memo(f, QString::fromLatin1(texte));
+        W<QToolButton>(f, "MajBtn")->click();
+        EXPECT_EQ(valeurs(), attendu);
+    }
+    EXPECT_EQ(utilisateur.erreurs.size(), 3u);
 }
 
 TEST_F(Valeurs, ParametreExperimentalManquantMontreLesParametres)
@@ -635,8 +664,18 @@ TEST_F(Valeurs, PanneauxDInsertion)
         bouton(c.panneau, c.bouton)->click();
         EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.insere));
         EXPECT_EQ(memo->textCursor().position(), c.caret);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.insere));
+        // What the user copied is still there to paste.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     }
+
+    // The text inserted replaces the selection.
+    memo->setPlainText("y = abc");
+    QTextCursor selection = memo->textCursor();
+    selection.setPosition(4);
+    selection.setPosition(7, QTextCursor::KeepAnchor);
+    memo->setTextCursor(selection);
+    bouton(W<QWidget>(f, "PanelOperateurs"), "x")->click();
+    EXPECT_EQ(memo->toPlainText(), "y = *");
 
     // A quantity of the list steps over the operator that follows it.
     memo->setPlainText("y = *2");
@@ -715,12 +754,18 @@ TEST_F(Valeurs, LesConstantesPhysiquesSontCellesDe2018)
     }
 }
 
-// The "MathPlayer" tab writes the formulas of the document into "essai.html" of the user folder
-// and has the browser show it each time it becomes active.
+// The "MathPlayer" tab writes the formulas of the document into a page of the program's own
+// and has the browser show it each time it becomes active; a page of the user's of the same name,
+// in the user folder, keeps its bytes.
 TEST_F(Valeurs, OngletMathPlayer)
 {
     const QString documents = repertoireDocuments;
     repertoireDocuments = dossier.filePath("Documents/Tavinexo/");
+    ASSERT_TRUE(QDir().mkpath(repertoireDocuments));
+    QFile sienne(repertoireDocuments + "essai.html");
+    ASSERT_TRUE(sienne.open(QIODevice::WriteOnly));
+    sienne.write("the user's own page");
+    sienne.close();
     avecMathPlayer = true;
     TFValeurs& f = Ouvre();
     Memo(f, "y=2*(t+1)\n");
@@ -728,7 +773,7 @@ TEST_F(Valeurs, OngletMathPlayer)
     auto* onglets = W<QTabWidget>(f, "Feuillets");
     ASSERT_TRUE(onglets->isTabVisible(3));
     onglets->setCurrentIndex(3);
-    const QString page = repertoireDocuments + "essai.html";
+    const QString page = FichierPageMathML();
     QFile fichier(page);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(fichier.readAll());
@@ -757,6 +802,9 @@ TEST_F(Valeurs, OngletMathPlayer)
     QTest::mouseClick(W<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(utilisateur.documents.last(), "https://www.tavinexo.org/mathml.html");
     EXPECT_EQ(utilisateur.messages.size(), 2);
+    ASSERT_TRUE(sienne.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sienne.readAll(), "the user's own page");
+    sienne.close();
 
     // "Disable MathPlayer": back to the expressions, the tab hidden until the next activation.
     QTest::mouseClick(W<QPushButton>(f, "Button1"), Qt::LeftButton);
