@@ -341,6 +341,9 @@ void TraceurAxes::Trace()
 void TraceurAxes::graduationLineaireX()
 {
     const Tmonde& mx = g.monde[mondeX];
+    // Labels far from zero on a narrow range are long ("1.0000001E9"): one that would run into
+    // the label before it is left out rather than written over it.
+    int finLabel = INT_MIN / 2;
     ParcourtTicks(mx, mx.Orthonorme ? mx.maxiOrtho : mx.maxi, false, [&](double v, bool majeur) {
         const int x = mx.affecteEntier(v);
         if (!colonneUtile(x)) {
@@ -348,7 +351,12 @@ void TraceurAxes::graduationLineaireX()
         }
         marqueVerticale(x, majeur, grille);
         if (majeur && x >= labelMin && x <= labelMax) {
-            label(x, y0 + g.Marge, TexteGraduation(mx, v), g.GraduationZeroX);
+            const QString texte = TexteGraduation(mx, v);
+            const int demi = g.LargeurTexte(texte) / 2;
+            if (x - demi > finLabel) {
+                label(x, y0 + g.Marge, texte, g.GraduationZeroX);
+                finLabel = x + demi + g.LargCarac / 2;
+            }
         }
     });
     axeAbscisse();

@@ -252,7 +252,8 @@ void TgrapheTav::getIndexSonagramme(double t, double f, int& it, int& ifreq, dou
     if (n < 0 || n >= static_cast<int>(X.size())) {
         return;
     }
-    it = ArrondiEntierBorne(n * t / (X[static_cast<std::size_t>(n)] - X[0]) / pasTranche);
+    // Slices are drawn from the first time of the curve, which need not be zero.
+    it = ArrondiEntierBorne(n * (t - X[0]) / (X[static_cast<std::size_t>(n)] - X[0]) / pasTranche);
     const int L = ArrondiEntierBorne(freqSonMax / pasFreqSonagramme);
     if (L < 0 || L >= static_cast<int>(Y.size())) {
         return;

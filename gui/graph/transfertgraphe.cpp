@@ -36,6 +36,7 @@ enum class Tsection {
     ligne,
     motif,
     inverse,
+    plume,
     fin
 };
 
@@ -56,6 +57,7 @@ Tsection SectionDe(const QString& entete)
         {QLatin1String("LIGNE"), Tsection::ligne},
         {QLatin1String("MOTIF"), Tsection::motif},
         {QLatin1String("INVERSE"), Tsection::inverse},
+        {QLatin1String("PLUME"), Tsection::plume},
         {QLatin1String("FIN"), Tsection::fin},
     };
     Tsection section = Tsection::inconnue;
@@ -210,6 +212,10 @@ void TtransfertGraphe::Ecrit(int numero)
     section("Y", [this](int i) { EcritLigne(nomY[i]); });
     section("TRACE", [this](int i) { EcritEntierLigne(static_cast<int>(Trace[i].bits() & 0xFFFFU)); });
     section("MONDE", [this](int i) { EcritEntierLigne(iMonde[i]); });
+    // The pen styles, only when a curve is not drawn solid: an older reader skips the section.
+    if (std::any_of(courbes.begin(), courbes.end(), [this](int i) { return Style[i] != psSolid; })) {
+        section("PLUME", [this](int i) { EcritEntierLigne(Style[i]); });
+    }
     EcritEnTete(MarqueurSection, 3, QStringLiteral("GRADUATION"));
     for (std::size_t w = 0; w < 3; ++w) {
         EcritEntierLigne(Grad[w]);
@@ -357,6 +363,14 @@ void TtransfertGraphe::Lit()
                 const auto motif = Enumeration<Tmotif>(LitEntierLigne(), motifMax);
                 if (i <= maxOrdonnee) {
                     Motif[i] = motif;
+                }
+            });
+            break;
+        case Tsection::plume:
+            pourChaque([this](int i) {
+                const auto style = Enumeration<TPenStyle>(LitEntierLigne(), psDashDotDot);
+                if (i <= maxOrdonnee) {
+                    Style[i] = style;
                 }
             });
             break;

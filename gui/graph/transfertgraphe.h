@@ -20,9 +20,10 @@ public:
     // page takes the carrier's indicator.
     void AssignSortie(TgrapheTav& Agraphe);
 
-    // Appends the page block of page numero to the document being written. It holds the curve
-    // slots 1..n, n being the number of slots that plot a variable against a variable; nothing is
-    // written when there is none.
+    // Appends the page block of page numero to the document being written. It holds the slots
+    // that plot a curve (both names naming a variable or a constant), in their order; nothing is
+    // written when there is none. The pen styles go in a section of their own, only when one is
+    // not solid.
     void Ecrit(int numero);
     // Reads a page block; ligneCourante holds its first section head. Returns with ligneCourante
     // holding the line after the block. A line that should hold an integer and does not, a value

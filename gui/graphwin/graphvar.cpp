@@ -12,6 +12,7 @@
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
 #include "model/notification.h"
@@ -169,6 +170,9 @@ void TFgrapheVariab::CoordonneesItemClick()
         traces[static_cast<std::size_t>(i)] = G.coordonnee[i].Trace;
         lignes[static_cast<std::size_t>(i)] = G.coordonnee[i].Ligne;
     }
+    // What the dialog changes is kept by a save: a change of it is asked about before the
+    // document goes.
+    const std::optional<TempreinteDocument> avant = EmpreinteDocument();
     if (dialogue.exec() != QDialog::Accepted)
         return;
 
@@ -194,6 +198,8 @@ void TFgrapheVariab::CoordonneesItemClick()
         }
     }
     configParPage = dialogue.configParPage;
+    if (EmpreinteDocument() != avant)
+        modifDonnees = true;
     G.modif.fixe(gmXY, true);
     // Other quantities on the first curve: the annotations of the old ones go, unless the scale
     // is locked.

@@ -163,7 +163,8 @@ enum class Tsection {
     tangente,
     inverse,
     retModele,
-    defaut
+    defaut,
+    plume
 };
 
 // The pages whose fit ended before it converged, beside the fitted flags.
@@ -199,7 +200,7 @@ Tsection SectionDe(const QString& entete)
         {"COULEUR", Tsection::couleur},   {"Couleur", Tsection::couleur}, {"LIGNE", Tsection::ligne},
         {"MOTIF", Tsection::motif},       {"FENETRE", Tsection::fenetre}, {"TANGENTE", Tsection::tangente},
         {"Tangente", Tsection::tangente}, {"INVERSE", Tsection::inverse}, {"RetModele", Tsection::retModele},
-        {"DEFAUT", Tsection::defaut},
+        {"DEFAUT", Tsection::defaut},     {"PLUME", Tsection::plume},
     };
     for (const auto& [motCle, section] : suivants)
         if (a(motCle))
@@ -334,6 +335,13 @@ void EcritGraphe(const TFgrapheVariab& fenetre, int index)
         parCourbe("PointCodeCl", [](const TCoordonnee& c) { EcritEntierLigne(c.codeCouleur); });
     }
     parCourbe("MONDE", [](const TCoordonnee& c) { EcritEntierLigne(c.iMondeC); });
+    // The pen styles, only when a curve is not drawn solid: a document without one keeps its
+    // bytes, and an older reader skips the section.
+    bool plume = false;
+    for (int i = 1; i <= n; ++i)
+        plume = plume || G.coordonnee[i].styleT != psSolid;
+    if (plume)
+        parCourbe("PLUME", [](const TCoordonnee& c) { EcritEntierLigne(c.styleT); });
     EnTete(3, QStringLiteral("GRADUATION") + s);
     for (std::size_t m = 0; m < 3; ++m)
         EcritEntierLigne(G.monde[m].Graduation);
@@ -809,6 +817,10 @@ void TFgrapheVariab::LitConfig()
             ParCourbe(G, nombre, [](TCoordonnee& c) {
                 c.codeCouleur = static_cast<TcodeCouleur>(LitEnumerationLigne(tSigne));
             });
+            break;
+        case Tsection::plume:
+            ParCourbe(G, nombre,
+                      [](TCoordonnee& c) { c.styleT = static_cast<TPenStyle>(LitEnumerationLigne(psDashDotDot)); });
             break;
         case Tsection::animationTemps:
             ui->AnimationTemps->setChecked(true);

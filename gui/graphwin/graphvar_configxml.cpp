@@ -281,6 +281,11 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
             Enumeration(ANode, motifMax, courbe->Motif);
         else
             ANode.skipCurrentElement();
+    } else if (nom == u"STYLE") {
+        if (courbe != nullptr)
+            Enumeration(ANode, psDashDotDot, courbe->styleT);
+        else
+            ANode.skipCurrentElement();
     } else if (nom == u"OrdreLissage") {
         ordreBSpline = std::clamp(LitNoeudEntier(ANode), 3, 7);
     } else if (nom == u"Tangente") {
@@ -304,6 +309,9 @@ void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i)
     AjouteNoeudEntier(ANode, QStringLiteral("LIGNE"), c.Ligne);
     AjouteNoeudEntier(ANode, QStringLiteral("Couleur"), c.couleur);
     AjouteNoeudEntier(ANode, QStringLiteral("MOTIF"), c.Motif);
+    // Only a pen other than solid: a document without one keeps its bytes.
+    if (c.styleT != psSolid)
+        AjouteNoeudEntier(ANode, QStringLiteral("STYLE"), c.styleT);
     AjouteNoeudTexte(ANode, QStringLiteral("X"), c.nomX);
     AjouteNoeudTexte(ANode, QStringLiteral("Y"), c.nomY);
     AjouteNoeudEntier(ANode, QStringLiteral("TRACE"), TraceVersEntier(c.Trace));

@@ -3,8 +3,10 @@
 #include "graph/bordsrect.h"
 #include "graph/couleursgraphe.h"
 #include "platform/couleurs.h"
+#include "util/tavutil_messages.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
 
@@ -386,3 +388,31 @@ TEST_F(Axes, TheFirstDrawingLeavesRoomForTheWholeOrdinateLabelsAndTitle)
 }
 
 } // namespace
+// Values near 10⁹ on a range of a few hundred give labels of eleven characters: where the plot is
+// too narrow for all of them, some are left out, and none is written over another.
+TEST_F(Axes, LongAbscissaLabelsAreNeverWrittenOverEachOther)
+{
+    courbe({999999814, 1000000000, 1000000286}, {0, 5, 18});
+    g.monde[mondeX].zeroInclus = false;
+    for (const int largeur : {420, 760}) {
+        SCOPED_TRACE(largeur);
+        EnregistreurPeinture e(largeur, 300);
+        peint(e, QRect(0, 0, largeur, 300));
+        // The labels of the abscissa: the texts of the row under the plot holding a value.
+        std::vector<std::pair<int, int>> etendues;
+        for (const Tenregistrement& t : e.textes()) {
+            if (t.points[0].y() <= Bas(g.LimiteCourbe) || !t.chaine.contains(QStringLiteral("E"))) {
+                continue;
+            }
+            QFont fonte(nomFonte);
+            fonte.setPixelSize(t.taille);
+            const int gauche = t.points[0].x();
+            etendues.emplace_back(gauche, gauche + QFontMetrics(fonte).horizontalAdvance(t.chaine));
+        }
+        ASSERT_GE(etendues.size(), 2U);
+        std::sort(etendues.begin(), etendues.end());
+        for (std::size_t k = 1; k < etendues.size(); ++k) {
+            EXPECT_LT(etendues[k - 1].second, etendues[k].first) << k;
+        }
+    }
+}

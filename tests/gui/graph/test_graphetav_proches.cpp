@@ -271,4 +271,25 @@ TEST_F(Sonagramme, StrongestOfTheSevenCellsWithinTheRows)
     EXPECT_DOUBLE_EQ(freq, 300);
 }
 
+TEST_F(Sonagramme, ARecordingThatStartsLaterReadsTheSliceDrawnUnderThePointer)
+{
+    // The same slices over 5 s .. 6.28 s: the third one, from 5.64 s, has its strongest cell at
+    // 300 Hz.
+    TVecteur t(129);
+    TVecteur f(129);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        t[i] = 5 + 0.01 * static_cast<double>(i);
+        f[i] = 100.0 * static_cast<double>(i);
+    }
+    g.courbes.Clear();
+    courbe(t, f);
+    tableSonagramme[2][3] = 1;
+    int it = -1;
+    int ifreq = -1;
+    double freq = 0;
+    g.getIndexSonagramme(5.64, 301, it, ifreq, freq);
+    EXPECT_EQ(it, 2);
+    EXPECT_DOUBLE_EQ(freq, 300);
+}
+
 } // namespace

@@ -1350,6 +1350,8 @@ TEST_F(ReouvertureProgramme, APageWithItsOwnSettingsKeepsEachOfItsCurves)
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     AttendDessin();
     ASSERT_TRUE(FgrapheVariab->configParPage);
+    // A change Save keeps: Exit asks before it goes.
+    EXPECT_TRUE(modifDonnees);
     const auto courbes = [] {
         QStringList noms;
         for (int i = 1; i <= G1().NbreOrdonnee; ++i)
@@ -1366,4 +1368,59 @@ TEST_F(ReouvertureProgramme, APageWithItsOwnSettingsKeepsEachOfItsCurves)
     AttendDessin();
     VaALaPage(2);
     EXPECT_EQ(courbes(), QStringList({"k(t)", "y(t)"}));
+}
+
+// The pen style chosen for a curve in the coordinates dialog is kept by the document, in both of
+// its forms and in the settings of a page of its own; an OK that changes nothing leaves the
+// document as it was.
+TEST_F(ReouvertureProgramme, ThePenStyleOfACurveReadsBackAsSaved)
+{
+    const QString lu = Series(2);
+    const struct {
+        const char* quoi;
+        QString filtre;
+        bool parPage;
+    } cas[] = {
+        {"text", QStringLiteral("Tavinexo (*.tw3)"), false},
+        {"XML", filtreXml, false},
+        {"text, page 2 with its own settings", QStringLiteral("Tavinexo (*.tw3)"), true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        ASSERT_EQ(G1().coordonnee[1].styleT, psSolid);
+        const auto axes = [](std::function<void(TFcoordonneesPhys*)> change) {
+            QuandModal<TFcoordonneesPhys>([change](TFcoordonneesPhys* dialogue) {
+                change(dialogue);
+                dialogue->findChild<QAbstractButton*>("OKBtn")->click();
+            });
+            Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        };
+        axes([](TFcoordonneesPhys*) {});
+        EXPECT_FALSE(modifDonnees);
+        axes([parPage = c.parPage](TFcoordonneesPhys* dialogue) {
+            dialogue->findChild<QAbstractButton*>("DetailBtn")->setChecked(true);
+            auto* style = dialogue->findChild<QComboBox*>("LigneCombo");
+            style->setCurrentIndex(psDot);
+            Q_EMIT style->activated(psDot);
+            dialogue->findChild<QCheckBox*>("ConfigPageCB")->setChecked(parPage);
+        });
+        AttendDessin();
+        ASSERT_EQ(G1().coordonnee[1].styleT, psDot);
+        ASSERT_EQ(FgrapheVariab->configParPage, c.parPage);
+        EXPECT_TRUE(modifDonnees);
+        const int page = c.parPage ? 2 : 1;
+        VaALaPage(page);
+        const QString fichier =
+            Chemin(QString::fromLatin1(c.quoi) + (c.filtre == filtreXml ? QStringLiteral(".txml") : QStringLiteral(".tw3")));
+        EnregistreSous(fichier, c.filtre);
+        Redemarre();
+        Ouvre(fichier);
+        AttendDessin();
+        VaALaPage(page);
+        EXPECT_EQ(G1().coordonnee[1].styleT, psDot);
+    }
 }
