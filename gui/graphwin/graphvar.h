@@ -704,6 +704,8 @@ private:
     bool frameEnCours = false;
     // The captions of the parameter group boxes.
     void LegendesParamAnimation();
+    // The animation's values from the constants of the page shown, on a change of page.
+    void ParamAnimationDeLaPage();
     // Group box and slider of the animation parameters.
     std::array<QWidget*, 13> groupesAnim{};
     TcontexteCourbes Contexte() const;
