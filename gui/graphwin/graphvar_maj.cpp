@@ -335,6 +335,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
                 G.grapheOK = false;
             }
             InitManuelleAfaire = true;
+            if (code != MajOptionsGraphe && ui->AnimationParam->isChecked())
+                ParamAnimationDeLaPage();
         }
     }
 
