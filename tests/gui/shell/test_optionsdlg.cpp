@@ -248,7 +248,8 @@ TEST_F(Options, ApresAccordLesFenetresConcerneesSontPrevenues)
     // Other digits chosen: every quantity shown with the default format takes them.
     const int chiffres = precisionGlobale == 7 ? 6 : 7;
     QuandModal(OptionsDlg, [chiffres] {
-        OptionsDlg->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"))->setValue(chiffres);
+        auto* spin = OptionsDlg->findChild<QSpinBox*>(QStringLiteral("defaultNumberOfSignificantDigits"));
+        spin->setValue(chiffres);
         Clic(OptionsDlg, "OKBtn");
     });
     OptionsItemClick(*cadre, false);
