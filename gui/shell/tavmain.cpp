@@ -753,7 +753,9 @@ void TFTavinexoMain::UpdateMenuItems()
         item->setEnabled(bool(services.FocusAcquisition));
     ui->EnregistreBtn->setEnabled(ui->FileSaveItem->isEnabled());
     ui->OpenFileBtn->setEnabled(ui->FileOpenItem->isEnabled());
-    ui->UndoBtn->setEnabled(ui->RestaurerItem->isEnabled());
+    // The Edit menu hides its Cancel deletion item while it has nothing to cancel, which greys it
+    // until the menu opens again: the button asks the undo stack itself when clicked.
+    ui->UndoBtn->setEnabled(EstCablee(ui->RestaurerItem));
     ui->PanelStatut->setVisible(NbrePages > 0);
 }
 

@@ -416,9 +416,9 @@ void TpanneauPages::AnnuleGroupement()
 
 void TpanneauPages::RestaurerItemClick()
 {
-    Ui::TFTavinexoMain& ui = *cadre_.ui;
-    if (!ui.RestaurerItem->isVisible() || pileSauvegarde.Count() == 0) {
-        // The menu's state may be older than the last keystroke: undo whatever the field holds.
+    // The deletion to cancel is the stack's, whether or not the Edit menu was opened since (the
+    // toolbar's Undo comes here too); with none, the focused field's last edit is undone.
+    if (pileSauvegarde.Count() == 0) {
         cadre_.AnnulerItemClick();
         return;
     }

@@ -101,6 +101,37 @@ TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
     EXPECT_EQ(apresAnnulation, EnregistreSous(QStringLiteral("recalcule.tw3")));
 }
 
+// The toolbar's Undo after rows were deleted puts them back, as Edit > "Cancel deletion of
+// points" does, though the Edit menu was last opened before the deletion, with nothing to
+// cancel: it leaves alone the line the user typed in the expressions since, where the focus is.
+TEST_F(LignesCadre, LeBoutonAnnulerRemetLesLignesSansQueLeMenuAitEteOuvert)
+{
+    Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+    Tpage& page = *tabPages[1];
+    const TVecteur avantX(page.ValeurVar[1].begin(), page.ValeurVar[1].begin() + 20);
+    QTableView* grille = Table();
+    grille->selectionModel()->select(
+        QItemSelection(grille->model()->index(7, 0), grille->model()->index(8, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    utilisateur.reponses = {true};
+    QTest::keyClick(grille, Qt::Key_Delete);
+    ASSERT_EQ(page.nmes(), 18);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+    auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo, QStringLiteral("'note"));
+    const QString tape = memo->toPlainText();
+    ASSERT_TRUE(memo->document()->isUndoAvailable());
+
+    Commande("UndoBtn")->trigger();
+    ASSERT_EQ(page.nmes(), 20);
+    for (int r = 0; r < 20; ++r)
+        EXPECT_EQ(page.ValeurVar[1][r], avantX[r]) << r;
+    EXPECT_EQ(memo->toPlainText(), tape);
+}
+
 // A row put back in the middle of the page by Edit is announced once, as its deletion was: the
 // windows rebuild once, and no sort is announced, which wrote a recovery copy of the whole
 // document (on a long recording, half the undo's work). The document still counts as changed
