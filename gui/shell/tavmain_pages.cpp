@@ -421,7 +421,6 @@ void TpanneauPages::AnnuleGroupement()
 
 void TpanneauPages::RestaurerItemClick()
 {
-    Ui::TFTavinexoMain& ui = *cadre_.ui;
     // The deletion to cancel is the stack's, whether or not the Edit menu was opened since (the
     // toolbar's Undo comes here too); with none, the focused field's last edit is undone.
     if (pileSauvegarde.Count() == 0) {
