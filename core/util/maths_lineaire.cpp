@@ -23,11 +23,11 @@ void ResoudSysteme(TmatriceSysteme m, int n, std::span<double> solution)
     }
     const int droite = n + 1;
     for (int k = 1; k <= n; ++k) {
-        // Each candidate row is compared with row k's own entry, so the last row that beats
-        // it becomes the pivot row.
+        // The pivot is the largest entry of the column: a row that merely beats row k's own
+        // entry can still be tiny beside another, and dividing by it ruins the solution.
         int p = k;
         for (int b = k + 1; b <= n; ++b) {
-            if (std::fabs(m[b][k]) > std::fabs(m[k][k])) {
+            if (std::fabs(m[b][k]) > std::fabs(m[p][k])) {
                 p = b;
             }
         }

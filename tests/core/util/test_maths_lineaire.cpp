@@ -60,6 +60,14 @@ TEST(ResoudSysteme, EchangeDeLignesEtLignesAuDelaDeN)
     EXPECT_NEAR(y[0], 1, 1e-14);
     EXPECT_NEAR(y[1], 2, 1e-14);
     EXPECT_NEAR(y[2], 3, 1e-14);
+
+    // Rows 2 and 3 both beat row 1's tiny entry; the pivot must be row 2's 1, not row 3's
+    // 1e-16, or x comes out 0. Solution (2.5, 0.5, 1.5).
+    std::array<double, 3> z{};
+    ResoudSysteme(matrice({{1e-20, 1, 1, 2}, {1, 1, 0, 3}, {1e-16, 1, 3, 5}}), 3, z);
+    EXPECT_NEAR(z[0], 2.5, 1e-14);
+    EXPECT_NEAR(z[1], 0.5, 1e-14);
+    EXPECT_NEAR(z[2], 1.5, 1e-14);
 }
 
 TEST(ResoudSysteme, SystemeSingulierOuMalPose)
