@@ -136,22 +136,38 @@ bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, std::vector<bo
 }
 
 // The units ("UNITE CONST") or meanings ("SIGNIF CONST") of the file's constants, for those the
-// document lacked and the file made: a constant of the document keeps its own.
-void LitReglagesConstantesCreees(const QString& enTete, int n, const std::vector<TcodeGrandeur>& constantes,
-                                 const std::vector<bool>& creees)
+// document lacked and the file made: a constant of the document keeps its own. With
+// `conversions`, a constant of the document gets there, by the file's position, how the file's
+// values go into its unit; False, the user told, when a unit does not convert.
+bool LitReglagesConstantesCreees(const QString& enTete, int n, const std::vector<TcodeGrandeur>& constantes,
+                                 const std::vector<bool>& creees,
+                                 std::vector<TconversionFusion>* conversions = nullptr)
 {
     const bool unite = Contient(enTete, "UNITE");
     const QStringList lignes = LignesSection(n);
+    if (conversions != nullptr && unite)
+        conversions->assign(constantes.size(), TconversionFusion{});
     for (qsizetype i = 0; i < lignes.size() && i < static_cast<qsizetype>(constantes.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (!creees[k] || constantes[k] == grandeurInconnue)
+        if (constantes[k] == grandeurInconnue)
             continue;
         Tgrandeur& g = *tabGrandeurs[constantes[k]];
+        if (!creees[k]) {
+            if (conversions == nullptr || !unite)
+                continue;
+            (*conversions)[k] = ConversionFusion(g.nom, lignes[i], g.nom, g, false);
+            if (!(*conversions)[k].possible) {
+                AfficheErreur((*conversions)[k].refus, 0);
+                return false;
+            }
+            continue;
+        }
         if (unite)
             g.AffecteNomUnite(lignes[i]);
         else
             g.fonct->expression = lignes[i];
     }
+    return true;
 }
 
 bool ReglagesConstantes(const QString& enTete)
@@ -176,7 +192,8 @@ struct Tfusion {
     bool conversionsPretes = false;
     std::vector<TcodeGrandeur> constantes;
     std::vector<bool> constantesCreees;
-    QStringList memo; // the file's expression lines
+    std::vector<TconversionFusion> conversionsConstantes; // by the file's constant position
+    QStringList memo;                                     // the file's expression lines
     bool pagesPerdues = false;
     bool arrete = false;
     int pagesLues = 0; // the pages that took the file's rows (an empty page of the document too)
@@ -412,9 +429,10 @@ void LitPageFusion(Tfusion& f)
             for (int i = 0; i < n; ++i) {
                 double x = 0;
                 LitReelLigne(x);
-                if (i < static_cast<int>(f.constantes.size()) &&
-                    f.constantes[static_cast<std::size_t>(i)] != grandeurInconnue)
-                    page.ValeurConst[f.constantes[static_cast<std::size_t>(i)]] = x;
+                const auto k = static_cast<std::size_t>(i);
+                if (i < static_cast<int>(f.constantes.size()) && f.constantes[k] != grandeurInconnue)
+                    page.ValeurConst[f.constantes[k]] =
+                        k < f.conversionsConstantes.size() ? f.conversionsConstantes[k].Convertit(x) : x;
             }
         } else if (contient("VALEUR") && contient("PARAM")) {
             for (int i = 0; i < n; ++i) {
@@ -475,7 +493,9 @@ bool AjouteFichierTw3(const QString& NomFichier)
             f.continuer = LitConstantes(n, f.constantes, f.constantesCreees, texteErreurFusion);
             LitLigneOctets();
         } else if (ReglagesConstantes(enTete)) {
-            LitReglagesConstantesCreees(enTete, n, f.constantes, f.constantesCreees);
+            if (!LitReglagesConstantesCreees(enTete, n, f.constantes, f.constantesCreees,
+                                             &f.conversionsConstantes))
+                f.Annule();
             LitLigneOctets();
         } else if (Contient(enTete, "NOM VAR")) {
             LitVariablesFusion(f, n);

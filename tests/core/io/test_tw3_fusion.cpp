@@ -242,13 +242,15 @@ TEST_F(FusionTw3, LesValeursPassentDansLUniteDuDocument)
         const int t = Ajoute("t", Variable, g_experimentale, "ms").indexG;
         const int u = Ajoute("u", Variable, g_experimentale, "V").indexG;
         const int x = Ajoute("x", Variable, g_experimentale, "cm").indexG;
-        PageValeurs("p1", {{t, {0, 0.5, 2}}, {x, {7, 8, 9.5}}, {u, {5, 4, 3}}});
+        const int k = Ajoute("k", Constante, g_experimentale, "N/cm").indexG;
+        PageValeurs("p1", {{t, {0, 0.5, 2}}, {x, {7, 8, 9.5}}, {u, {5, 4, 3}}}).ValeurConst[k] = 2.5;
     }
     const QString autre = Autre();
 
     const int t = Ajoute("t", Variable, g_experimentale, "s").indexG;
     const int x = Ajoute("x", Variable, g_experimentale, "m").indexG;
-    PageValeurs("mesures", {{t, {0, 1}}, {x, {0.5, 0.25}}});
+    const int k = Ajoute("k", Constante, g_experimentale, "N/m").indexG;
+    PageValeurs("mesures", {{t, {0, 1}}, {x, {0.5, 0.25}}}).ValeurConst[k] = 40;
     vue.reponsesFusion = {{TreponseFusion::cree, {}}};
     ASSERT_TRUE(AjouteFichierTw3(autre));
     EXPECT_TRUE(utilisateur.erreurs.empty());
@@ -264,6 +266,9 @@ TEST_F(FusionTw3, LesValeursPassentDansLUniteDuDocument)
     }
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("u")]->nomUnite(), "V");
     EXPECT_EQ(Colonne(1, "t"), (std::vector<double>{0, 1}));
+    // The constant too: 2.5 N/cm are 250 N/m.
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurConst[k], 250);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[k], 40);
 
     // Volts into a length: nothing is added, and the user is told.
     RazDocument();
