@@ -1,6 +1,7 @@
 // Merging another native document into the open one, and importing its calculations.
 #include "io/tw3_fusion.h"
 
+#include "io/fusion_unites.h"
 #include "io/tw3_fenetres.h"
 #include "io/tw3_interne.h"
 #include "io/tw3_lecture.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -134,22 +136,38 @@ bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, std::vector<bo
 }
 
 // The units ("UNITE CONST") or meanings ("SIGNIF CONST") of the file's constants, for those the
-// document lacked and the file made: a constant of the document keeps its own.
-void LitReglagesConstantesCreees(const QString& enTete, int n, const std::vector<TcodeGrandeur>& constantes,
-                                 const std::vector<bool>& creees)
+// document lacked and the file made: a constant of the document keeps its own. With
+// `conversions`, a constant of the document gets there, by the file's position, how the file's
+// values go into its unit; False, the user told, when a unit does not convert.
+bool LitReglagesConstantesCreees(const QString& enTete, int n, const std::vector<TcodeGrandeur>& constantes,
+                                 const std::vector<bool>& creees,
+                                 std::vector<TconversionFusion>* conversions = nullptr)
 {
     const bool unite = Contient(enTete, "UNITE");
     const QStringList lignes = LignesSection(n);
+    if (conversions != nullptr && unite)
+        conversions->assign(constantes.size(), TconversionFusion{});
     for (qsizetype i = 0; i < lignes.size() && i < static_cast<qsizetype>(constantes.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (!creees[k] || constantes[k] == grandeurInconnue)
+        if (constantes[k] == grandeurInconnue)
             continue;
         Tgrandeur& g = *tabGrandeurs[constantes[k]];
+        if (!creees[k]) {
+            if (conversions == nullptr || !unite)
+                continue;
+            (*conversions)[k] = ConversionFusion(g.nom, lignes[i], g.nom, g, false);
+            if (!(*conversions)[k].possible) {
+                AfficheErreur((*conversions)[k].refus, 0);
+                return false;
+            }
+            continue;
+        }
         if (unite)
             g.AffecteNomUnite(lignes[i]);
         else
             g.fonct->expression = lignes[i];
     }
+    return true;
 }
 
 bool ReglagesConstantes(const QString& enTete)
@@ -166,10 +184,16 @@ struct Tfusion {
     // (grandeurInconnue: none) and its kind in the file (none known without "GENRE VAR").
     QStringList noms;
     std::vector<TcodeGrandeur> variables;
+    std::vector<bool> variablesCreees; // made by this merge, at the user's word
     std::vector<int> genres;
+    QStringList unites; // the unit each variable's values are written in ("UNITE VAR")
+    // By variable position: how its values go into the document's quantity, once known.
+    std::vector<TconversionFusion> conversions;
+    bool conversionsPretes = false;
     std::vector<TcodeGrandeur> constantes;
     std::vector<bool> constantesCreees;
-    QStringList memo; // the file's expression lines
+    std::vector<TconversionFusion> conversionsConstantes; // by the file's constant position
+    QStringList memo;                                     // the file's expression lines
     bool pagesPerdues = false;
     bool arrete = false;
     int pagesLues = 0; // the pages that took the file's rows (an empty page of the document too)
@@ -187,13 +211,27 @@ struct Tfusion {
         arrete = true;
     }
 
+    // The positions whose values the rows hold: the file's experimental variables.
+    bool EstChamp(std::size_t p) const
+    {
+        return genres.empty() || (p < genres.size() && genres[p] == g_experimentale);
+    }
     // The fields of a row: the file's experimental variables, in its table order.
     std::vector<TcodeGrandeur> ChampsLignes() const
     {
         std::vector<TcodeGrandeur> champs;
         for (std::size_t p = 0; p < variables.size(); ++p)
-            if (genres.empty() || (p < genres.size() && genres[p] == g_experimentale))
+            if (EstChamp(p))
                 champs.push_back(variables[p]);
+        return champs;
+    }
+    // The conversion of each field, in the order of ChampsLignes.
+    std::vector<const TconversionFusion*> ConversionsLignes() const
+    {
+        std::vector<const TconversionFusion*> champs;
+        for (std::size_t p = 0; p < variables.size(); ++p)
+            if (EstChamp(p))
+                champs.push_back(p < conversions.size() ? &conversions[p] : nullptr);
         return champs;
     }
 
@@ -269,10 +307,12 @@ void LitVariablesFusion(Tfusion& f, int n)
 {
     f.noms.clear();
     f.variables.clear();
+    f.variablesCreees.clear();
     QString ligne;
     for (int i = 0; i < n && f.continuer && LigneLue(ligne, true); ++i) {
         const QString nom = NomGrandeurLu(ligne);
         TcodeGrandeur index = IndexNom(nom);
+        const int avant = NbreGrandeurs;
         if (i < NbreVariabExp) {
             if (index == grandeurInconnue) {
                 index = VariableAbsente(f, nom);
@@ -290,6 +330,35 @@ void LitVariablesFusion(Tfusion& f, int n)
         }
         f.noms << nom;
         f.variables.push_back(index);
+        f.variablesCreees.push_back(NbreGrandeurs > avant);
+    }
+}
+
+// The file's values are written in the units it names, the document's in those of its
+// quantities: 0.5 ms go into t in seconds as 0.0005. A variable the merge made takes the file's
+// unit; a unit that does not convert refuses the merge, saying so.
+void PrepareConversions(Tfusion& f)
+{
+    f.conversionsPretes = true;
+    f.conversions.assign(f.variables.size(), TconversionFusion{});
+    for (std::size_t p = 0; p < f.variables.size(); ++p) {
+        const TcodeGrandeur index = f.variables[p];
+        if (!f.EstChamp(p) || !EstVariable(index) || p >= static_cast<std::size_t>(f.unites.size()))
+            continue;
+        Tgrandeur& g = *tabGrandeurs[index];
+        const QString& unite = f.unites[static_cast<qsizetype>(p)];
+        if (p < f.variablesCreees.size() && f.variablesCreees[p]) {
+            g.AffecteNomUnite(unite);
+            continue;
+        }
+        const TconversionFusion conversion =
+            ConversionFusion(f.noms.value(static_cast<qsizetype>(p)), unite, g.nom, g, false);
+        if (!conversion.possible) {
+            AfficheErreur(conversion.refus, 0);
+            f.Annule();
+            return;
+        }
+        f.conversions[p] = conversion;
     }
 }
 
@@ -323,6 +392,15 @@ bool LitValeursFusion(const Tfusion& f, Tpage& page, int n)
         colonnes.push_back(EstVariable(index) ? &page.ValeurVar[index] : nullptr);
     bool complet = true;
     LitLignesPage(page, n, colonnes, complet);
+    const std::vector<const TconversionFusion*> conversions = f.ConversionsLignes();
+    for (std::size_t k = 0; k < colonnes.size() && k < conversions.size(); ++k) {
+        if (colonnes[k] == nullptr || conversions[k] == nullptr || conversions[k]->Identite())
+            continue;
+        TVecteur& colonne = *colonnes[k];
+        const auto lignes = std::min(static_cast<std::size_t>(std::max(page.nmes(), 0)), colonne.size());
+        for (std::size_t i = 0; i < lignes; ++i)
+            colonne[i] = conversions[k]->Convertit(colonne[i]);
+    }
     return complet;
 }
 
@@ -351,9 +429,10 @@ void LitPageFusion(Tfusion& f)
             for (int i = 0; i < n; ++i) {
                 double x = 0;
                 LitReelLigne(x);
-                if (i < static_cast<int>(f.constantes.size()) &&
-                    f.constantes[static_cast<std::size_t>(i)] != grandeurInconnue)
-                    page.ValeurConst[f.constantes[static_cast<std::size_t>(i)]] = x;
+                const auto k = static_cast<std::size_t>(i);
+                if (i < static_cast<int>(f.constantes.size()) && f.constantes[k] != grandeurInconnue)
+                    page.ValeurConst[f.constantes[k]] =
+                        k < f.conversionsConstantes.size() ? f.conversionsConstantes[k].Convertit(x) : x;
             }
         } else if (contient("VALEUR") && contient("PARAM")) {
             for (int i = 0; i < n; ++i) {
@@ -414,7 +493,9 @@ bool AjouteFichierTw3(const QString& NomFichier)
             f.continuer = LitConstantes(n, f.constantes, f.constantesCreees, texteErreurFusion);
             LitLigneOctets();
         } else if (ReglagesConstantes(enTete)) {
-            LitReglagesConstantesCreees(enTete, n, f.constantes, f.constantesCreees);
+            if (!LitReglagesConstantesCreees(enTete, n, f.constantes, f.constantesCreees,
+                                             &f.conversionsConstantes))
+                f.Annule();
             LitLigneOctets();
         } else if (Contient(enTete, "NOM VAR")) {
             LitVariablesFusion(f, n);
@@ -422,13 +503,19 @@ bool AjouteFichierTw3(const QString& NomFichier)
         } else if (Contient(enTete, "GENRE VAR")) {
             LitGenresFusion(f, n);
             LitLigne();
+        } else if (Contient(enTete, "UNITE VAR")) {
+            f.unites = LignesSection(n);
+            LitLigneOctets();
         } else if (Contient(enTete, "MEMO GRANDEURS")) {
             const QStringList lignes = LignesSection(n);
             f.memo << lignes;
             AjouteAuMemo(LignesNouvelles(lignes));
             LitLigneOctets();
         } else if (MotCleEn4(enTete, QStringLiteral("PAGE"))) {
-            LitPageFusion(f);
+            if (!f.conversionsPretes)
+                PrepareConversions(f);
+            if (f.continuer)
+                LitPageFusion(f);
         } else {
             SauteSectionEtSousSections(n);
         }

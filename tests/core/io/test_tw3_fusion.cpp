@@ -232,3 +232,54 @@ TEST_F(FusionTw3, LImportRefuseDesVariablesQuiNeSontPasCellesDuDocument)
     ImporteCalculsTw3(absent);
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteFichierAbsent});
 }
+
+// The values of a merged file are in the units it names: they go into the document's quantities
+// in theirs (0.5 ms into t in seconds are 0.0005); a variable the merge makes takes the file's
+// unit; a unit that does not convert refuses the merge, saying why.
+TEST_F(FusionTw3, LesValeursPassentDansLUniteDuDocument)
+{
+    {
+        const int t = Ajoute("t", Variable, g_experimentale, "ms").indexG;
+        const int u = Ajoute("u", Variable, g_experimentale, "V").indexG;
+        const int x = Ajoute("x", Variable, g_experimentale, "cm").indexG;
+        const int k = Ajoute("k", Constante, g_experimentale, "N/cm").indexG;
+        PageValeurs("p1", {{t, {0, 0.5, 2}}, {x, {7, 8, 9.5}}, {u, {5, 4, 3}}}).ValeurConst[k] = 2.5;
+    }
+    const QString autre = Autre();
+
+    const int t = Ajoute("t", Variable, g_experimentale, "s").indexG;
+    const int x = Ajoute("x", Variable, g_experimentale, "m").indexG;
+    const int k = Ajoute("k", Constante, g_experimentale, "N/m").indexG;
+    PageValeurs("mesures", {{t, {0, 1}}, {x, {0.5, 0.25}}}).ValeurConst[k] = 40;
+    vue.reponsesFusion = {{TreponseFusion::cree, {}}};
+    ASSERT_TRUE(AjouteFichierTw3(autre));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    ASSERT_EQ(NbrePages, 2);
+    const std::pair<const char*, std::vector<double>> attendus[] = {
+        {"t", {0, 0.0005, 0.002}}, {"x", {0.07, 0.08, 0.095}}, {"u", {5, 4, 3}}};
+    for (const auto& [nom, valeurs] : attendus) {
+        SCOPED_TRACE(nom);
+        const std::vector<double> lu = Colonne(2, nom);
+        ASSERT_EQ(lu.size(), valeurs.size());
+        for (std::size_t i = 0; i < lu.size(); ++i)
+            EXPECT_DOUBLE_EQ(lu[i], valeurs[i]) << i;
+    }
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("u")]->nomUnite(), "V");
+    EXPECT_EQ(Colonne(1, "t"), (std::vector<double>{0, 1}));
+    // The constant too: 2.5 N/cm are 250 N/m.
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurConst[k], 250);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[k], 40);
+
+    // Volts into a length: nothing is added, and the user is told.
+    RazDocument();
+    vue.Vide();
+    Ajoute("t", Variable, g_experimentale, "s");
+    const int longueur = Ajoute("u", Variable, g_experimentale, "m").indexG;
+    Ajoute("x", Variable, g_experimentale, "m");
+    PageValeurs("mesures", {{longueur, {1}}});
+    EXPECT_FALSE(AjouteFichierTw3(autre));
+    EXPECT_EQ(NbrePages, 1);
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_TRUE(utilisateur.textesErreurs().front().contains("does not convert"))
+        << qPrintable(utilisateur.textesErreurs().front());
+}
