@@ -5,7 +5,6 @@
 #include "graph/graphetav.h"
 #include "model/compile_modele.h"
 #include "platform/boitecouleur.h"
-#include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "shell/optionsdlg.h"
 #include "util/tavutil_messages.h"
@@ -17,6 +16,9 @@ TOptionModeleDlg* OptionModeleDlg = nullptr;
 namespace {
 
 constexpr int aideOptionsModele = 55;
+
+// Coverage factors of the items "u", "2.u", "3.u".
+constexpr double coeffsElargissement[] = {1.0, 1.96, 2.58};
 
 } // namespace
 
@@ -95,7 +97,7 @@ void TOptionModeleDlg::FormActivate()
     ui->Chi2CB->setChecked(avecChi2);
     for (const auto& [boite, entree] : boitesCouleur_)
         boite->setCouleur(couleurModele[entree]);
-    ui->CoeffEllipseRG->setItemIndex(ItemCoeffElargissement(coeffElargissement));
+    ui->CoeffEllipseRG->setItemIndex(coeffElargissement < 1.1 ? 0 : coeffElargissement < 2 ? 1 : 2);
     ui->OptionCouleursBtn->setEnabled(OptionsDlg != nullptr && bool(OptionsDlg->OptionCouleurDlg));
     AfficheCorrelClick();
 }
@@ -141,7 +143,7 @@ void TOptionModeleDlg::OKBtnClick()
         RazUnitesParam();
     const int item = ui->CoeffEllipseRG->itemIndex();
     if (item >= 0)
-        coeffElargissement = CoeffElargissementItem(item);
+        coeffElargissement = coeffsElargissement[item];
 }
 
 bool TOptionModeleDlg::PagesIndependantes() const

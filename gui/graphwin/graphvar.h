@@ -369,8 +369,6 @@ public:
     void ZoomAutoItemClick();
     // Zooms the current graph out by two about the centre of each range.
     void ZoomArriereItemClick();
-    // The document saves the scale of graph 1 that a zoom or a shift gives it: Exit asks.
-    void MarqueEchelleSauvee(const TgrapheTav& G) const;
     void ZoomManuelItemClick();
     // The axes and curves dialog for the current graph ("Coord.", Alt+C, a double click on an
     // ordinate title).
@@ -704,8 +702,6 @@ private:
     bool frameEnCours = false;
     // The captions of the parameter group boxes.
     void LegendesParamAnimation();
-    // The animation's values from the constants of the page shown, on a change of page.
-    void ParamAnimationDeLaPage();
     // Group box and slider of the animation parameters.
     std::array<QWidget*, 13> groupesAnim{};
     TcontexteCourbes Contexte() const;

@@ -662,24 +662,6 @@ void TFgrapheVariab::InitAnimationParam()
     }
 }
 
-void TFgrapheVariab::ParamAnimationDeLaPage()
-{
-    const Tpage* page = PageDe(pageCourante);
-    if (page == nullptr)
-        return;
-    // The page shown is drawn with its own constants, which the band shows: the sliders show
-    // them too, and a move goes on from them.
-    for (int i = 0; i < NbreParamAnim(); ++i) {
-        TparamAnimation& p = ParamAnim(i);
-        const int c = IndexNom(p.nomA);
-        if (!IndexValide(c) || c >= NbreGrandeurs)
-            continue;
-        if (const double v = page->ValeurConst[static_cast<std::size_t>(c)]; std::isfinite(v))
-            p.ValeurA = v;
-    }
-    LegendesParamAnimation();
-}
-
 void TFgrapheVariab::LegendesParamAnimation()
 {
     const int n = NbreParamAnim();

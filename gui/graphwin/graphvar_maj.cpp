@@ -335,8 +335,6 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
                 G.grapheOK = false;
             }
             InitManuelleAfaire = true;
-            if (code != MajOptionsGraphe && ui->AnimationParam->isChecked())
-                ParamAnimationDeLaPage();
         }
     }
 
