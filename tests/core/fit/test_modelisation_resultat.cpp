@@ -157,7 +157,8 @@ TEST_F(Resultats, LignesDUneDroite)
         EXPECT_EQ(l.couleur, 0);
         EXPECT_TRUE(l.bulle.isEmpty());
     }
-    EXPECT_EQ(r.valeursParam, (QStringList{"2.01", "0.933"}));
+    // The fields take the digits of the lines: a = 2.00909 ± 0.0188, b = 0.9333 ± 0.122.
+    EXPECT_EQ(r.valeursParam, (QStringList{"2.009", "0.93"}));
     EXPECT_FALSE(r.intersectionVisible);
 
     // Every section the options ask for, rebuilt from scratch.
