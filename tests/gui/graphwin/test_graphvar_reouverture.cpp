@@ -1188,6 +1188,33 @@ TEST_F(ReouvertureProgramme, TheResidualsOfTheDocumentReplacedGoWithIt)
         }
 }
 
+// The document saves the scale a zoom gives graph 1: zooming out, and going back to the automatic
+// scale from a saved zoom, are changes Exit asks about; the automatic scale asked for again is not.
+TEST_F(ReouvertureProgramme, AZoomTheDocumentSavesMakesItOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+    Enfant<QAction>(FgrapheVariab, "ZoomArBtn")->trigger();
+    AttendDessin();
+    EXPECT_TRUE(modifDonnees);
+    const QString fichier = Chemin("zoom.tw3");
+    EnregistreSous(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+    ASSERT_TRUE(G1().useDefaut);
+    Enfant<QAction>(FgrapheVariab, "ZoomAutoBtn")->trigger();
+    AttendDessin();
+    EXPECT_TRUE(modifDonnees);
+    Commande("FileSaveItem")->trigger();
+    ASSERT_FALSE(modifDonnees);
+    Enfant<QAction>(FgrapheVariab, "ZoomAutoBtn")->trigger();
+    AttendDessin();
+    EXPECT_FALSE(modifDonnees);
+}
+
 } // namespace
 
 // A model per page, page 2's far from its data, the document saved. Reopened, the pages visited
