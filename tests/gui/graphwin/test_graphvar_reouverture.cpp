@@ -1215,6 +1215,30 @@ TEST_F(ReouvertureProgramme, AZoomTheDocumentSavesMakesItOneToSave)
     EXPECT_FALSE(modifDonnees);
 }
 
+// A default colour given to the curves from the axes dialog stays when that dialog ends with OK:
+// it does not write back the colours it was opened with.
+TEST_F(ReouvertureProgramme, ADefaultColourGivenFromTheAxesDialogOutlivesItsOK)
+{
+    constexpr TColor nouvelle = 0x123456;
+    Ouvre(Series(1));
+    AttendDessin();
+    ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* axes) {
+        QuandModal<TOptionCouleurDlg>([axes](TOptionCouleurDlg* d) {
+            auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
+            boite->setCouleur(nouvelle);
+            Q_EMIT boite->couleurChoisie(nouvelle);
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+            QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("OKBtn")->click(); });
+        });
+        axes->findChild<QAbstractButton*>("OptionsBtn")->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
+    EXPECT_TRUE(modifDonnees);
+}
+
 } // namespace
 
 // A model per page, page 2's far from its data, the document saved. Reopened, the pages visited
