@@ -5,6 +5,7 @@
 #include "fit/modelisation_resultat.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
+#include "reglages/options.h"
 
 #include <cmath>
 
@@ -395,6 +396,9 @@ TEST_F(Resultats, TestDesSuitesDeResidus)
     r = Affiche(true);
     EXPECT_FALSE(Textes(r).contains("Non-significant residuals?"));
     EXPECT_EQ(r.noteGrapheResidus, "The ellipses are 2 standard uncertainties in size");
+    coeffElargissement = CoeffElargissementItem(2);
+    EXPECT_EQ(coeffElargissement, 3) << "the item \"3.u\"";
+    EXPECT_EQ(Affiche(true).noteGrapheResidus, "The ellipses are 3 standard uncertainties in size");
     coeffElargissement = 1;
     EXPECT_TRUE(Affiche(true).noteGrapheResidus.isEmpty());
 }
