@@ -63,7 +63,17 @@ QString TmesureChrono::ValeurY(int i) const
 
 QString TempsGrille(int i, double deltaT)
 {
-    QString t = ReelFixeVersTextePoint(i * deltaT, 4, 2);
+    // Two decimals, or as many as the interval has: at 4 ms, rows 0.004 s apart would read
+    // 0.00, 0.00, 0.01.
+    int decimales = 2;
+    const double pas = std::fabs(deltaT);
+    while (decimales < 9 && std::isfinite(pas) && pas > 0) {
+        const double n = pas * std::pow(10.0, decimales);
+        if (std::fabs(n - std::nearbyint(n)) <= 1e-9 * n)
+            break;
+        ++decimales;
+    }
+    QString t = ReelFixeVersTextePoint(i * deltaT, 15, decimales);
     t.replace(u'.', separateurDecimal());
     return t;
 }

@@ -312,7 +312,8 @@ void TecrivainResultat::Ecrit(bool residusAffiches)
         Intersections();
         if (page.ParamAjustes) {
             for (int i = 1; i <= np; ++i) {
-                res.valeursParam.append(FormatReelSignificatif(page.ValeurParam[ParamNormal][i], 3));
+                res.valeursParam.append(
+                    TexteValeurParametre(page, static_cast<TcodeGrandeur>(i), page.ValeurParam[ParamNormal][i]));
                 parametresAjustes.set(CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i)));
             }
             Parametres(np);

@@ -699,6 +699,28 @@ QString ParamEtPrec(const Tpage& page, TcodeGrandeur k, bool incertType)
            (unite.isEmpty() ? QString() : "\\,\\si{" + unite + "}") + "$";
 }
 
+QString TexteValeurParametre(const Tpage& page, TcodeGrandeur k, double v)
+{
+    int chiffres = 3;
+    Tgrandeur* p = k >= 1 && k <= NbreParametres[ParamNormal] ? tabParametres[ParamNormal][k] : nullptr;
+    if (p != nullptr && page.ParamAjustes && v != 0 && std::isfinite(v)) {
+        const TtexteParametre t = TexteParametre(v, page.incertParam[k], true, true, SansUnite(*p));
+        if (t.marque.isEmpty()) {
+            // The significant digits of the value the results write.
+            int n = 0;
+            bool tete = false;
+            for (const QChar c : t.nombre)
+                if (c.isDigit()) {
+                    tete = tete || c != u'0';
+                    n += tete ? 1 : 0;
+                }
+            if (n > 0)
+                chiffres = n;
+        }
+    }
+    return FormatReelSignificatif(v, chiffres);
+}
+
 QString ParamGlbEtPrec(TcodeGrandeur k, bool incertType)
 {
     if (k < 1 || k > NbreParametres[ParamGlb])

@@ -55,5 +55,8 @@ void CalculIncertConstGlb(TcodeGrandeur index);
 // uncertainty justifies (standard uncertainty with incertType, else the 95 % one); empty when k
 // is not a parameter in use.
 QString ParamEtPrec(const Tpage& page, TcodeGrandeur k, bool incertType);
-// The same for global parameter k.
+// Value v of parameter k of the page for its field: once fitted, with the significant digits its
+// results line gives it; otherwise, or without an uncertainty to read them from, three.
+QString TexteValeurParametre(const Tpage& page, TcodeGrandeur k, double v);
+// The same as ParamEtPrec for global parameter k.
 QString ParamGlbEtPrec(TcodeGrandeur k, bool incertType);

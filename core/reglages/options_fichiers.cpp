@@ -416,18 +416,19 @@ bool FixeRepertoireTemp(const QString& dossier)
 
 int ItemCoeffElargissement(double coeff)
 {
-    if (coeff < 1.1)
+    if (coeff < 1.5)
         return 0;
-    return coeff < 2 ? 1 : 2;
+    return coeff < 2.5 ? 1 : 2;
 }
 
 double CoeffElargissementItem(int item)
 {
+    // The items read "u", "2.u" and "3.u", and the residuals say "2 standard uncertainties".
     switch (item) {
     case 1:
-        return 1.96;
+        return 2;
     case 2:
-        return 2.58;
+        return 3;
     default:
         return 1;
     }

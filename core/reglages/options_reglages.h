@@ -152,7 +152,7 @@ extern bool sauvegardeActive;            // autosave on
 extern TgrapheClipBoard formatCopieGraphe;
 extern bool avecClavierGraphe; // "Enter data via keyboard with graph"
 extern TsetOptionGraphe optionGrapheDefaut;
-extern double coeffElargissement;     // coverage factor of uncertainty marks: 1, 1.96 or 2.58
+extern double coeffElargissement;     // coverage factor of uncertainty marks: 1, 2 or 3
 extern bool modeleNumerique;          // models are shown with the values of their parameters
 extern bool affCoeffElargissement;    // fit captions show the coverage factor
 extern bool avecEllipse;              // uncertainties drawn

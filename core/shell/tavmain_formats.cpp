@@ -265,13 +265,13 @@ TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& no
     case TformatEcriture::tw3:
         return {filtre, NomFichierTw3(nom)};
     case TformatEcriture::texte:
-        return {filtre, ChangeExtension(nom, QStringLiteral(".TXT"))};
+        return {filtre, avecExtension(QStringLiteral(".TXT"))};
     case TformatEcriture::csv:
         return {filtre, avecExtension(QStringLiteral(".csv"))};
     case TformatEcriture::txml:
         return {filtre, avecExtension(QStringLiteral(".txml"))};
     case TformatEcriture::python:
-        return {filtre, ChangeExtension(nom, QStringLiteral(".py"))};
+        return {filtre, avecExtension(QStringLiteral(".py"))};
     default:
         return {filtre, nom};
     }

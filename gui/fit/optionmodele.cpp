@@ -5,6 +5,7 @@
 #include "graph/graphetav.h"
 #include "model/compile_modele.h"
 #include "platform/boitecouleur.h"
+#include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "shell/optionsdlg.h"
 #include "util/tavutil_messages.h"
@@ -16,9 +17,6 @@ TOptionModeleDlg* OptionModeleDlg = nullptr;
 namespace {
 
 constexpr int aideOptionsModele = 55;
-
-// Coverage factors of the items "u", "2.u", "3.u".
-constexpr double coeffsElargissement[] = {1.0, 1.96, 2.58};
 
 } // namespace
 
@@ -97,7 +95,7 @@ void TOptionModeleDlg::FormActivate()
     ui->Chi2CB->setChecked(avecChi2);
     for (const auto& [boite, entree] : boitesCouleur_)
         boite->setCouleur(couleurModele[entree]);
-    ui->CoeffEllipseRG->setItemIndex(coeffElargissement < 1.1 ? 0 : coeffElargissement < 2 ? 1 : 2);
+    ui->CoeffEllipseRG->setItemIndex(ItemCoeffElargissement(coeffElargissement));
     ui->OptionCouleursBtn->setEnabled(OptionsDlg != nullptr && bool(OptionsDlg->OptionCouleurDlg));
     AfficheCorrelClick();
 }
@@ -143,7 +141,7 @@ void TOptionModeleDlg::OKBtnClick()
         RazUnitesParam();
     const int item = ui->CoeffEllipseRG->itemIndex();
     if (item >= 0)
-        coeffElargissement = coeffsElargissement[item];
+        coeffElargissement = CoeffElargissementItem(item);
 }
 
 bool TOptionModeleDlg::PagesIndependantes() const

@@ -4,7 +4,10 @@
 
 #include "model/compile_document.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/options_dialogue.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
@@ -23,6 +26,9 @@ constexpr TligneRappel genresTangente[] = {lrEquivalence, lrEquivalenceManuelle,
 constexpr int itemTangenteSimple = 2;
 constexpr int dernierTrait = psDashDotDot;
 constexpr int dernierLargeur = 4;
+// The derivative points: odd, 3 to 15.
+constexpr int pointsTangenteMin = 3;
+constexpr int pointsTangenteMax = 15;
 
 } // namespace
 
@@ -75,7 +81,8 @@ void TChoixTangenteDlg::FormActivate()
     // The factor is the inverse of a whole number of halves of the axis: 1, 1/2 ... 1/5.
     const int largeur = largeurTangente > 0 ? static_cast<int>(std::nearbyint(1 / largeurTangente)) - 1 : 2;
     ui->LargeurCB->setCurrentIndex(std::clamp(largeur, 0, dernierLargeur));
-    ui->NbreEdit->setText(QString::number(nbrePointsDerivee));
+    pointsDerivee_ = nbrePointsDerivee;
+    ui->NbreEdit->setText(QString::number(pointsDerivee_));
     ui->GridCB->setChecked(avecTableauValeurs);
     ui->TangenteColor->setCouleur(couleurTangente);
     ui->TraitCB->setCurrentIndex(std::clamp(static_cast<int>(styleTangente), 0, dernierTrait));
@@ -100,14 +107,16 @@ void TChoixTangenteDlg::OptionsBtnClick()
 
 void TChoixTangenteDlg::SpinButton1DownClick()
 {
-    DiminuePointsDerivee();
-    ui->NbreEdit->setText(QString::number(nbrePointsDerivee));
+    if (pointsDerivee_ > pointsTangenteMin)
+        pointsDerivee_ -= 2;
+    ui->NbreEdit->setText(QString::number(pointsDerivee_));
 }
 
 void TChoixTangenteDlg::SpinButton1UpClick()
 {
-    AugmentePointsDerivee();
-    ui->NbreEdit->setText(QString::number(nbrePointsDerivee));
+    if (pointsDerivee_ < pointsTangenteMax)
+        pointsDerivee_ += 2;
+    ui->NbreEdit->setText(QString::number(pointsDerivee_));
 }
 
 void TChoixTangenteDlg::OKBtnClick()
@@ -130,4 +139,13 @@ void TChoixTangenteDlg::OKBtnClick()
     }
     largeurTangente = 1.0 / (std::clamp(ui->LargeurCB->currentIndex(), 0, dernierLargeur) + 1);
     couleurTangente = ui->TangenteColor->couleur();
+    if (pointsDerivee_ != nbrePointsDerivee) {
+        // The document saves the points, and its derivatives are calculated with them.
+        nbrePointsDerivee = pointsDerivee_;
+        if (pageCourante > 0)
+            modifDonnees = true;
+        RecalculGeneral();
+        EnvoieMessageMaj(MajValeur);
+        EnvoieMessageMaj(MajDerivee);
+    }
 }

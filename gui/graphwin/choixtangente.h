@@ -3,8 +3,8 @@
 // window: the kind of marker the tool makes (tangents with a click, movable tangents or a simple
 // tangent), whether the existing tangents go, and behind its options button the points of the
 // derivative, the stoichiometric coefficients of a titration and the look of the tangents. Made
-// on first use, kept, and always on top. The arrows of the derivative points change the setting
-// at once; everything else is stored on OK only.
+// on first use, kept, and always on top. Everything is stored on OK only: the document saves the
+// derivative points, so Cancel leaves them as they were.
 #include <QDialog>
 
 namespace Ui {
@@ -32,6 +32,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+
+private:
+    // The derivative points shown, stored on OK.
+    int pointsDerivee_ = 5;
 };
 
 // The one tangent dialog; null until the tangent tool first needs it.

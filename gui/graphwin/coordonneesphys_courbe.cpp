@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QSignalBlocker>
 
+#include <array>
+
 namespace {
 
 // Marking of superposed pages: by line style, by marker, by colour.
@@ -148,8 +150,28 @@ void TFcoordonneesPhys::DetailBtnClick()
 
 void TFcoordonneesPhys::OptionsBtnClick()
 {
-    if (crochets.couleursDefaut)
-        crochets.couleursDefaut(this);
+    if (!crochets.couleursDefaut)
+        return;
+    std::array<TColor, maxOrdonnee + 1> couleurs{};
+    std::array<Tmotif, maxOrdonnee + 1> motifs{};
+    if (Agraphe != nullptr)
+        for (int i = 1; i <= maxOrdonnee; ++i) {
+            couleurs[static_cast<std::size_t>(i)] = Agraphe->coordonnee[i].couleur;
+            motifs[static_cast<std::size_t>(i)] = Agraphe->coordonnee[i].Motif;
+        }
+    crochets.couleursDefaut(this);
+    if (Agraphe == nullptr)
+        return;
+    // The default colours given to the graph's curves are this dialog's too: its OK writes its
+    // copy back, which would put the old ones back.
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        const TCoordonnee& c = Agraphe->coordonnee[i];
+        if (c.couleur != couleurs[static_cast<std::size_t>(i)])
+            Transfert->Couleur[i] = c.couleur;
+        if (c.Motif != motifs[static_cast<std::size_t>(i)])
+            Transfert->Motif[i] = c.Motif;
+    }
+    AfficheCourbe();
 }
 
 // ---- Vectors

@@ -120,6 +120,9 @@ void TFgrapheVariab::ZoomAutoItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
+    // A scale of its own was saved; the automatic one is not.
+    if (G.useDefaut || G.useDefautX || G.useZoom)
+        MarqueEchelleSauvee(G);
     G.modif.fixe(gmEchelle, true);
     G.monde[mondeX].defini = false;
     G.useDefaut = false;
@@ -135,8 +138,15 @@ void TFgrapheVariab::ZoomArriereItemClick()
     if (!G.grapheOK)
         return;
     G.AffecteZoomArriere();
+    MarqueEchelleSauvee(G);
     G.modif.fixe(gmEchelle, true);
     RepaintGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::MarqueEchelleSauvee(const TgrapheTav& G) const
+{
+    if (&G == Graphes[1].get() && pageCourante > 0)
+        modifDonnees = true;
 }
 
 void TFgrapheVariab::ZoomManuelItemClick()

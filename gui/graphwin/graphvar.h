@@ -369,6 +369,8 @@ public:
     void ZoomAutoItemClick();
     // Zooms the current graph out by two about the centre of each range.
     void ZoomArriereItemClick();
+    // The document saves the scale of graph 1 that a zoom or a shift gives it: Exit asks.
+    void MarqueEchelleSauvee(const TgrapheTav& G) const;
     void ZoomManuelItemClick();
     // The axes and curves dialog for the current graph ("Coord.", Alt+C, a double click on an
     // ordinate title).

@@ -83,13 +83,28 @@ bool IndexValide(int code)
     return code >= 0 && code < NbreMaxGrandeurs && tabGrandeurs[code] != nullptr;
 }
 
+// The parameter's value on the page shown, which the graph and the band of constants show; the
+// animation's own where the page has none. Another page keeps its own constants until a slider
+// moves on it.
+double ValeurMontree(const TparamAnimation& p)
+{
+    const Tpage* page = PageDe(pageCourante);
+    const int c = IndexNom(p.nomA);
+    if (page != nullptr && IndexValide(c) && c < NbreGrandeurs) {
+        const double v = page->ValeurConst[c];
+        if (std::isfinite(v))
+            return v;
+    }
+    return p.ValeurA;
+}
+
 // "name = value unit [start;end]" of an animation parameter, the same before and while it plays.
 // The bounds are parted by a semicolon: a comma could be the decimal one. A constant shown as a
 // duration, a date or in degrees and minutes shows its bounds the same way.
 QString LegendeParam(TparamAnimation& p)
 {
     Tgrandeur* g = IndexValide(p.codeA) ? tabGrandeurs[p.codeA] : nullptr;
-    const QString texte = g != nullptr ? g->formatNomEtUnite(p.ValeurA, false) : p.nomA;
+    const QString texte = g != nullptr ? g->formatNomEtUnite(ValeurMontree(p), false) : p.nomA;
     auto borne = [g](double v) {
         return g != nullptr && g->FormatU >= fLongueDuree ? g->formatNombre(v) : FormatReelPrecision(v);
     };
@@ -99,8 +114,8 @@ QString LegendeParam(TparamAnimation& p)
 // The slider position of the parameter's value.
 int PositionParam(const TparamAnimation& p)
 {
-    const double q =
-        p.VariationLog ? std::log(p.ValeurA / p.DebutA) / std::log(p.PasA) : (p.ValeurA - p.DebutA) / p.PasA;
+    const double v = ValeurMontree(p);
+    const double q = p.VariationLog ? std::log(v / p.DebutA) / std::log(p.PasA) : (v - p.DebutA) / p.PasA;
     const double r = std::nearbyint(q);
     if (!std::isfinite(r))
         return 0;

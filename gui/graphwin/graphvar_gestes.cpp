@@ -76,6 +76,7 @@ void TFgrapheVariab::PaintBox1Gesture(QWidget* Sender, const TinfoGeste& EventIn
         } else if (EventInfo.fin) {
             G.useDefaut = true;
         } else if (G.affecteZoom(P, EventInfo.Distance - FLastDistance, true)) {
+            MarqueEchelleSauvee(G);
             G.modif.fixe(gmEchelle, true);
             RepaintGraphe(index);
             FLastDistance = EventInfo.Distance;
@@ -116,10 +117,12 @@ void TFgrapheVariab::PaintBox1Gesture(QWidget* Sender, const TinfoGeste& EventIn
     case panZoom:
         effaceRectangle();
         zoneZoom = RectBords(P0.x(), P0.y(), P.x(), P.y());
-        if (Gauche(zoneZoom) != Droite(zoneZoom) && Haut(zoneZoom) != Bas(zoneZoom))
+        if (Gauche(zoneZoom) != Droite(zoneZoom) && Haut(zoneZoom) != Bas(zoneZoom)) {
             G.AffecteZoomAvant(RectBords(std::min(P0.x(), P.x()), std::min(P0.y(), P.y()),
                                          std::max(P0.x(), P.x()), std::max(P0.y(), P.y())),
                                true);
+            MarqueEchelleSauvee(G);
+        }
         break;
     case panBornes:
         if (!rectangleGeste)

@@ -335,6 +335,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
                 G.grapheOK = false;
             }
             InitManuelleAfaire = true;
+            // The sliders show the constants of the page shown.
+            if (code != MajOptionsGraphe && ui->AnimationParam->isChecked())
+                LegendesParamAnimation();
         }
     }
 

@@ -8,6 +8,7 @@
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
+#include "model/compile_incertitude.h"
 #include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -141,7 +142,8 @@ void TFgrapheVariab::AfficheParametres()
         const Tgrandeur* g = tabParametres[ParamNormal][k];
         if (auto* nom = panneau->findChild<QLabel*>())
             nom->setText(g != nullptr ? g->nom : QString());
-        editValeur[static_cast<std::size_t>(k)]->setText(FormatReelSignificatif(valeurs[k], 3));
+        editValeur[static_cast<std::size_t>(k)]->setText(
+            TexteValeurParametre(*page, static_cast<TcodeGrandeur>(k), valeurs[k]));
         panneau->show();
     }
 }

@@ -359,6 +359,7 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
     case curXMaxi:
         if (std::abs(X - xCurseur) >= 9) {
             G.changeEchelleX(X, xCurseur, Curseur == curXMaxi);
+            MarqueEchelleSauvee(G);
             xCurseur = X;
             G.modif.fixe(gmEchelle, true);
             RepaintGraphe(indexGrCourant);
@@ -368,6 +369,7 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
     case curYMaxi:
         if (std::abs(Y - yCurseur) >= 9) {
             G.changeEchelleY(Y, yCurseur, Curseur == curYMaxi);
+            MarqueEchelleSauvee(G);
             yCurseur = Y;
             G.modif.fixe(gmEchelle, true);
             RepaintGraphe(indexGrCourant);
@@ -493,6 +495,7 @@ void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt
     case curXMini:
     case curXMaxi:
         G.changeEchelleX(X, xCurseur, Curseur == curXMaxi);
+        MarqueEchelleSauvee(G);
         AffecteCurseur(curSelect);
         G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);
@@ -500,6 +503,7 @@ void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt
     case curYMini:
     case curYMaxi:
         G.changeEchelleY(Y, yCurseur, Curseur == curYMaxi);
+        MarqueEchelleSauvee(G);
         AffecteCurseur(curSelect);
         G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);
@@ -643,6 +647,7 @@ void TFgrapheVariab::DeplaceGraphe(int x, int y)
     // The shifted ranges are kept as a zoom's are: no scale search undoes them.
     G.useDefautX = true;
     G.useZoom = true;
+    MarqueEchelleSauvee(G);
     G.modif.fixe(gmEchelle, true);
     RepaintGraphe(indexGrCourant);
     zoneZoom = RectBords(x, y, x, y);

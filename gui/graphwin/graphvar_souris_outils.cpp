@@ -434,6 +434,7 @@ void TFgrapheVariab::RelacheOutil(QWidget*, TgrapheTav& G, Qt::KeyboardModifiers
         if (!zoom)
             break;
         G.AffecteZoomAvant(Normalise(zoneZoom), true);
+        MarqueEchelleSauvee(G);
         CurMovePermis = true;
         G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);

@@ -225,6 +225,9 @@ void TPropCourbeForm::NbreSpinButtonDownClick()
     if (nbrePointsDerivee <= pointsDeriveeMin)
         return;
     nbrePointsDerivee -= 2;
+    // The document saves the derivative points: Save writes them.
+    if (pageCourante > 0)
+        modifDonnees = true;
     AppliqueOptionsCalcul();
 }
 
@@ -233,6 +236,8 @@ void TPropCourbeForm::NbreSpinButtonUpClick()
     if (nbrePointsDerivee >= pointsDeriveeMax)
         return;
     nbrePointsDerivee += 2;
+    if (pageCourante > 0)
+        modifDonnees = true;
     AppliqueOptionsCalcul();
 }
 
@@ -243,6 +248,8 @@ void TPropCourbeForm::DegreRGClick()
     if (degreDerivee == 3 && nbrePointsDerivee < 5) {
         nbrePointsDerivee = 5;
         ui->NbreEdit->setText(QStringLiteral("5"));
+        if (pageCourante > 0)
+            modifDonnees = true;
     }
     AppliqueOptionsCalcul();
 }

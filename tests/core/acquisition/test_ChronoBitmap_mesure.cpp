@@ -81,6 +81,16 @@ TEST(ChronoGrille, TimesAndColoursOfTheTable)
 {
     EXPECT_EQ(TempsGrille(2, 0.04), QStringLiteral("0") + separateurDecimal() + "08");
     EXPECT_EQ(TempsGrille(3, 1), QStringLiteral("3") + separateurDecimal() + "00");
+    // An interval finer than a hundredth keeps its decimals: rows 4 ms apart read apart.
+    struct Cas {
+        int i;
+        double pas;
+        const char* texte;
+    };
+    for (const Cas& c : {Cas{1, 0.004, "0,004"}, Cas{2, 0.004, "0,008"}, Cas{3, 0.0025, "0,0075"},
+                         Cas{250, 0.004, "1,000"}, Cas{7, 0.1, "0,70"}})
+        EXPECT_EQ(TempsGrille(c.i, c.pas), QString::fromLatin1(c.texte).replace(u',', separateurDecimal()))
+            << c.i << " " << c.pas;
     EXPECT_EQ(CouleurTexteGrille(clNavy), clNavy);
     EXPECT_EQ(CouleurTexteGrille(clLime), clGreen);
     EXPECT_EQ(CouleurTexteGrille(clMoneyGreen), clGreen);

@@ -5,6 +5,7 @@
 #include "fit/modelisation_resultat.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
+#include "reglages/options.h"
 
 #include <cmath>
 
@@ -157,7 +158,8 @@ TEST_F(Resultats, LignesDUneDroite)
         EXPECT_EQ(l.couleur, 0);
         EXPECT_TRUE(l.bulle.isEmpty());
     }
-    EXPECT_EQ(r.valeursParam, (QStringList{"2.01", "0.933"}));
+    // The fields take the digits of the lines: a = 2.00909 ± 0.0188, b = 0.9333 ± 0.122.
+    EXPECT_EQ(r.valeursParam, (QStringList{"2.009", "0.93"}));
     EXPECT_FALSE(r.intersectionVisible);
 
     // Every section the options ask for, rebuilt from scratch.
@@ -394,6 +396,9 @@ TEST_F(Resultats, TestDesSuitesDeResidus)
     r = Affiche(true);
     EXPECT_FALSE(Textes(r).contains("Non-significant residuals?"));
     EXPECT_EQ(r.noteGrapheResidus, "The ellipses are 2 standard uncertainties in size");
+    coeffElargissement = CoeffElargissementItem(2);
+    EXPECT_EQ(coeffElargissement, 3) << "the item \"3.u\"";
+    EXPECT_EQ(Affiche(true).noteGrapheResidus, "The ellipses are 3 standard uncertainties in size");
     coeffElargissement = 1;
     EXPECT_TRUE(Affiche(true).noteGrapheResidus.isEmpty());
 }

@@ -148,7 +148,7 @@ TEST_F(FichiersReglages, ReadValuesAreKeptWithinTheirRanges)
         {"[Fonte]\nTexteGraphe=9", [] { return tailleFonteGraphe; }, 9},
         {"[Tavinexo]\nChi2=1\n[Graphe]\nEllipse=0", [] { return avecEllipse; }, 1},
         {"[Graphe]\nTracePoint=9", [] { return traceDefaut; }, 1},
-        {"[Graphe]\nCoeffEllipse=1", [] { return coeffElargissement; }, 1.96},
+        {"[Graphe]\nCoeffEllipse=1", [] { return coeffElargissement; }, 2},
         {"[FENETRE]\nDisposition=7", [] { return dispositionFenetres; }, 0},
         {"[Impression]\nCopies=0", [] { return nbreCopies; }, 1},
         {"[PenStyle]\nTangente=42", [] { return styleTangente; }, psDot},
@@ -228,7 +228,7 @@ TEST_F(FichiersReglages, AcceptedSettingsAreWrittenAndReadBack)
     avecChi2 = true;
     triDonnees = true;
     optionGrapheDefaut = {OgZeroGradue};
-    coeffElargissement = 2.58;
+    coeffElargissement = 3;
     couleurModele[1] = clLime;
     repertoireTemp = chemin("absent/");
     nomFonte = "DejaVu Sans";
@@ -256,7 +256,7 @@ TEST_F(FichiersReglages, AcceptedSettingsAreWrittenAndReadBack)
     EXPECT_TRUE(avecChi2);
     EXPECT_TRUE(optionGrapheDefaut.contient(OgZeroGradue));
     EXPECT_FALSE(optionGrapheDefaut.contient(OgQuadrillage));
-    EXPECT_DOUBLE_EQ(coeffElargissement, 2.58);
+    EXPECT_DOUBLE_EQ(coeffElargissement, 3);
 }
 
 TEST_F(FichiersReglages, AReadOnlySettingsFileIsLeftAloneWithoutAMessage)
@@ -353,7 +353,7 @@ TEST_F(FichiersReglages, DialogControlsMapToTheSettings)
         double coeff;
         int item;
     };
-    for (const Cas c : {Cas{1, 0}, Cas{1.96, 1}, Cas{2.58, 2}, Cas{1.5, 1}}) {
+    for (const Cas c : {Cas{1, 0}, Cas{1.96, 1}, Cas{2.58, 2}, Cas{1.5, 1}, Cas{2, 1}, Cas{3, 2}}) {
         SCOPED_TRACE(c.coeff);
         EXPECT_EQ(ItemCoeffElargissement(c.coeff), c.item);
     }

@@ -188,7 +188,8 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
     EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"),
               (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
     // A typed extension of a format the program writes decides the format, whatever the filter;
-    // any other takes the filter's format. The text export is written ".TXT".
+    // any other takes the filter's format, whose extension a name without its own gets (".TXT"
+    // for the text export); a name with it is written as typed.
     using F = TformatEcriture;
     struct Cas {
         F filtre;
@@ -198,8 +199,9 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
     };
     const Cas cas[] = {
         {F::tw3, "/d/a.txml", F::txml, "/d/a.txml"},     {F::tw3, "/d/a.CSV", F::csv, "/d/a.CSV"},
-        {F::txml, "/d/a.b.txt", F::texte, "/d/a.b.TXT"}, {F::csv, "/d/a.TW3", F::tw3, "/d/a.TW3"},
-        {F::python, "/d/a.Txml", F::txml, "/d/a.Txml"},  {F::texte, "/d/a.txt", F::texte, "/d/a.TXT"},
+        {F::txml, "/d/a.b.txt", F::texte, "/d/a.b.txt"}, {F::csv, "/d/a.TW3", F::tw3, "/d/a.TW3"},
+        {F::python, "/d/a.Txml", F::txml, "/d/a.Txml"},  {F::texte, "/d/a.txt", F::texte, "/d/a.txt"},
+        {F::texte, "/d/notes.Txt", F::texte, "/d/notes.Txt"}, {F::python, "/d/a.PY", F::python, "/d/a.PY"},
         {F::texte, "/d/a.dat", F::texte, "/d/a.TXT"},    {F::csv, "/d/a.py", F::csv, "/d/a.csv"},
         {F::txml, "/d/a.xml", F::txml, "/d/a.txml"},     {F::python, "/d/a", F::python, "/d/a.py"},
         {F::tw3, "/d/a.b.dat", F::tw3, "/d/a.b.tw3"},

@@ -92,21 +92,22 @@ TEST_F(OptionsModele, TailleDesEllipsesEnTroisValeurs)
         double avant;
         int item;
     };
-    const Cas cas[] = {{1, 0}, {1.5, 1}, {1.96, 1}, {2.58, 2}};
+    // The items promise one, two and three standard uncertainties.
+    const Cas cas[] = {{1, 0}, {1.5, 1}, {1.96, 1}, {2.58, 2}, {2, 1}, {3, 2}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.avant);
         coeffElargissement = c.avant;
         Ouvre();
         EXPECT_EQ(Controle<GroupeRadio>(dlg, "CoeffEllipseRG")->itemIndex(), c.item);
         Ferme(true);
-        EXPECT_EQ(coeffElargissement, (std::array{1.0, 1.96, 2.58}[c.item]));
+        EXPECT_EQ(coeffElargissement, (std::array{1.0, 2.0, 3.0}[c.item]));
     }
     Ouvre();
     Controle<QTabWidget>(dlg, "PageControl")->setCurrentIndex(1);
     QTest::mouseClick(Controle<GroupeRadio>(dlg, "CoeffEllipseRG")->items().at(2), Qt::LeftButton, {},
                       QPoint(5, 5));
     Ferme(false);
-    EXPECT_EQ(coeffElargissement, 2.58) << "Cancel keeps the size";
+    EXPECT_EQ(coeffElargissement, 3) << "Cancel keeps the size";
 }
 
 TEST_F(OptionsModele, LesCouleursAgissentMemeSurAnnulation)

@@ -117,7 +117,9 @@ TEST_F(ChoixTangente, TheKindChosenDecidesWhereTheStoichiometricCoefficientsGo)
     }
 }
 
-TEST_F(ChoixTangente, TheDerivativePointsStayOddBetweenThreeAndFifteenEvenWhenCancelled)
+// The document saves the derivative points: the arrows change the dialog's number, OK stores it
+// and marks the document, Cancel leaves both as they were.
+TEST_F(ChoixTangente, TheDerivativePointsStayOddBetweenThreeAndFifteenAndOnlyOKStoresThem)
 {
     struct Cas {
         int avant;
@@ -125,14 +127,18 @@ TEST_F(ChoixTangente, TheDerivativePointsStayOddBetweenThreeAndFifteenEvenWhenCa
         int apres;
     };
     for (const Cas c : {Cas{15, true, 15}, Cas{3, false, 3}, Cas{7, true, 9}, Cas{7, false, 5}}) {
-        SCOPED_TRACE(testing::Message() << c.avant << (c.haut ? " up" : " down"));
-        nbrePointsDerivee = c.avant;
-        Ouvre();
-        EXPECT_EQ(C<QLineEdit>("NbreEdit")->text(), QString::number(c.avant));
-        (c.haut ? C<QToolButton>("SpinButton1Haut") : C<QToolButton>("SpinButton1Bas"))->click();
-        C<QPushButton>("CancelBtn")->click();
-        EXPECT_EQ(nbrePointsDerivee, c.apres);
-        EXPECT_EQ(C<QLineEdit>("NbreEdit")->text(), QString::number(c.apres));
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.avant << (c.haut ? " up" : " down") << (ok ? " OK" : " Cancel"));
+            nbrePointsDerivee = c.avant;
+            modifDonnees = false;
+            Ouvre();
+            EXPECT_EQ(C<QLineEdit>("NbreEdit")->text(), QString::number(c.avant));
+            (c.haut ? C<QToolButton>("SpinButton1Haut") : C<QToolButton>("SpinButton1Bas"))->click();
+            EXPECT_EQ(C<QLineEdit>("NbreEdit")->text(), QString::number(c.apres));
+            C<QPushButton>(ok ? "OKBtn" : "CancelBtn")->click();
+            EXPECT_EQ(nbrePointsDerivee, ok ? c.apres : c.avant);
+            EXPECT_EQ(static_cast<bool>(modifDonnees), ok && c.apres != c.avant);
+        }
     }
 }
 

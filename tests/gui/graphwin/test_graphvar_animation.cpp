@@ -418,6 +418,45 @@ TEST_F(AnimationGraphe, TheBandOfConstantsFollowsTheAnimationItsEndAndTheGrid)
     EXPECT_EQ(lu(), "b=3.400 g/s");
 }
 
+// On another page the sliders show that page's constants, as the band and the graph do; the
+// animation goes on from them.
+TEST_F(AnimationGraphe, OnAnotherPageTheSlidersShowItsConstants)
+{
+    OuvreDocument([] {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QStringLiteral("b"), QStringLiteral("g/s"), QString(), Constante);
+        const TcodeGrandeur b = AjouteGrandeur(q);
+        MajListesGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            tabPages[p] = std::make_unique<Tpage>();
+            tabPages[p]->EcritNmes(20);
+            for (int i = 0; i < 20; ++i) {
+                tabPages[p]->ValeurVar[0][i] = i;
+                tabPages[p]->ValeurVar[1][i] = 3 * i + p;
+            }
+            tabPages[p]->ValeurConst[b] = p == 1 ? 1.2 : 5.5;
+        }
+        NbrePages = 2;
+    });
+    Active(FgrapheVariab);
+    auto* bandeau = Dans<QStatusBar>(cadre.get(), "ConstHeader");
+    const auto lu = [bandeau] { return plateforme::Panneau(bandeau, 0)->text().trimmed().toStdString(); };
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    p.sliderA->setValue(p.sliderA->maximum() / 2);
+    ASSERT_NE(tabPages[1]->ValeurConst[p.codeA], 1.2);
+
+    Commande("PageSuivItem")->trigger();
+    Peint();
+    ASSERT_EQ(pageCourante, 2);
+    EXPECT_EQ(lu(), "b=5.500 g/s");
+    EXPECT_EQ(tabPages[2]->ValeurConst[p.codeA], 5.5);
+    EXPECT_TRUE(p.groupBoxA->title().startsWith(QStringLiteral("b=5.500 g/s"))) << p.groupBoxA->title().toStdString();
+}
+
 // Under a comma locale the bounds of an animated constant read apart from their decimal
 // commas, shown the same way when the animation starts, after its settings and while it plays.
 TEST_F(AnimationGraphe, UnderACommaLocaleTheBoundsOfAnAnimatedConstantArePartedBySemicolons)

@@ -669,6 +669,8 @@ TEST_F(GrapheCadre, TheCoordinateLineIsClearedWhenTheDocumentChanges)
         Active(FgrapheVariab);
         glisse();
         ASSERT_TRUE(coordonnees().contains(u'=')) << coordonnees().toStdString();
+        // The zoom is a change Save keeps, which the next document would ask about.
+        modifDonnees = false;
         change();
         QCoreApplication::processEvents();
         EXPECT_EQ(coordonnees().toStdString(), "");

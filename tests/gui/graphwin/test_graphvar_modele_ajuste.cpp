@@ -50,8 +50,11 @@ TEST_F(AjustementFenetre, AdjustFitsTheCurrentPageAndTellsEveryWindow)
     EXPECT_TRUE(Page().ModeleCalcule);
     EXPECT_TRUE(modifDonnees);
     EXPECT_EQ(journal.Compte(MajAjustement), 1);
-    // The notification came back to the window, which shows the values and the results.
-    EXPECT_EQ(fenetre->editValeur[static_cast<std::size_t>(Param("a"))]->text(), FormatReelSignificatif(pente, 3));
+    // The notification came back to the window, which shows the values and the results. The
+    // fields write the values with the digits of the results: a = 2.99850 ± 0.0041 and
+    // b = 1.0143 ± 0.045 by least squares.
+    EXPECT_EQ(fenetre->editValeur[static_cast<std::size_t>(Param("a"))]->text(), "2.9985");
+    EXPECT_EQ(fenetre->editValeur[static_cast<std::size_t>(Param("b"))]->text(), "1.014");
     EXPECT_EQ(LignesResultats(), Page().TexteResultatModele);
     EXPECT_FALSE(Maj()->isEnabled());
 }

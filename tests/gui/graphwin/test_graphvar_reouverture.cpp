@@ -1190,6 +1190,57 @@ TEST_F(ReouvertureProgramme, TheResidualsOfTheDocumentReplacedGoWithIt)
         }
 }
 
+// The document saves the scale a zoom gives graph 1: zooming out, and going back to the automatic
+// scale from a saved zoom, are changes Exit asks about; the automatic scale asked for again is not.
+TEST_F(ReouvertureProgramme, AZoomTheDocumentSavesMakesItOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+    Enfant<QAction>(FgrapheVariab, "ZoomArBtn")->trigger();
+    AttendDessin();
+    EXPECT_TRUE(modifDonnees);
+    const QString fichier = Chemin("zoom.tw3");
+    EnregistreSous(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+    ASSERT_TRUE(G1().useDefaut);
+    Enfant<QAction>(FgrapheVariab, "ZoomAutoBtn")->trigger();
+    AttendDessin();
+    EXPECT_TRUE(modifDonnees);
+    Commande("FileSaveItem")->trigger();
+    ASSERT_FALSE(modifDonnees);
+    Enfant<QAction>(FgrapheVariab, "ZoomAutoBtn")->trigger();
+    AttendDessin();
+    EXPECT_FALSE(modifDonnees);
+}
+
+// A default colour given to the curves from the axes dialog stays when that dialog ends with OK:
+// it does not write back the colours it was opened with.
+TEST_F(ReouvertureProgramme, ADefaultColourGivenFromTheAxesDialogOutlivesItsOK)
+{
+    constexpr TColor nouvelle = 0x123456;
+    Ouvre(Series(1));
+    AttendDessin();
+    ASSERT_NE(G1().coordonnee[1].couleur, nouvelle);
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* axes) {
+        QuandModal<TOptionCouleurDlg>([axes](TOptionCouleurDlg* d) {
+            auto* boite = d->findChild<BoiteCouleur*>("CouleurComboCourbe");
+            boite->setCouleur(nouvelle);
+            Q_EMIT boite->couleurChoisie(nouvelle);
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+            QTimer::singleShot(0, axes, [axes] { axes->findChild<QAbstractButton*>("OKBtn")->click(); });
+        });
+        axes->findChild<QAbstractButton*>("OptionsBtn")->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
+    EXPECT_TRUE(modifDonnees);
+}
+
 } // namespace
 
 // A model per page, page 2's far from its data, the document saved. Reopened, the pages visited

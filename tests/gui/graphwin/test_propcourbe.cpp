@@ -197,9 +197,12 @@ TEST_F(ProprietesCourbeFenetre, MethodeDeLaDerivee)
     ASSERT_TRUE(W<QGroupBox>(f, "DeriveGB")->isVisible());
     EXPECT_EQ(W<QLineEdit>(f, "NbreEdit")->text(), QStringLiteral("5"));
     EXPECT_EQ(W<GroupeRadio>(f, "DegreRG")->itemIndex(), 1);
+    modifDonnees = false;
     for (int i = 0; i < 10; ++i)
         W<QToolButton>(f, "NbreSpinButtonBas")->click();
     EXPECT_EQ(nbrePointsDerivee, 3);
+    // The document saves the points: Exit asks.
+    EXPECT_TRUE(modifDonnees);
     EXPECT_EQ(W<QLineEdit>(f, "NbreEdit")->text(), QStringLiteral("3"));
     // A cubic needs five points.
     W<GroupeRadio>(f, "DegreRG")->items()[2]->click();

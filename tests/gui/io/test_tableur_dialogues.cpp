@@ -174,6 +174,10 @@ TEST_F(Tableur, UneColonneDeTextesSExporteAvecSesTextes)
     EnregistreSous("Tab-separated text (*.txt)", "notes", [&](TSelectColonneDlg* d) { Clique(d, "OKBtn"); });
     EXPECT_EQ(Contenu("notes.TXT"),
               QStringLiteral("t\tx\tnote\r\ns\tm\t\r\n0\t0\tdébut\r\n1\t1.5\t\r\n2\t3\ta, \"b\" c\r\n").toUtf8());
+    // A name typed with its extension is the file written.
+    EnregistreSous("Tab-separated text (*.txt)", "relevé.txt", [&](TSelectColonneDlg* d) { Clique(d, "OKBtn"); });
+    EXPECT_EQ(Contenu("relevé.txt"), Contenu("notes.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath("relevé.TXT")));
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(Options, LaTailleDesEllipsesAgitAussitot)
     const struct {
         const char* bouton;
         double coeff;
-    } cas[] = {{"size3U", 2.58}, {"size2U", 1.96}, {"sizeU", 1}};
+    } cas[] = {{"size3U", 3}, {"size2U", 2}, {"sizeU", 1}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.coeff);
         d.show();

@@ -174,7 +174,7 @@ TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
         const char* ecrit;
         bool csv;
     };
-    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.TXT", false},
+    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.txt", false},
                        {"Tab-separated text (*.txt)", "texte.csv", "texte.csv", true},
                        {"CSV (*.csv)", "autre.dat", "autre.csv", true},
                        {"Tab-separated text (*.txt)", "autre.dat", "autre.TXT", false}};
