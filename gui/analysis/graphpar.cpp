@@ -312,19 +312,6 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
             const bool ajusteAvant =
                 message.code() == MajAjustement && !majFichierEnCours && AjustementGlbEcrit().has_value();
             Reconstruit(false);
-            // The parameters of the pages may have changed with their models: the global ones
-            // are those the model text gives over them now, as a reading of the document gives
-            // them (none when it no longer compiles, which opening the graph then says).
-            if (message.code() == MajAjustement && !majFichierEnCours) {
-                QStringList lignes = LignesModele();
-                NettoieTexteModele(lignes);
-                const QString erreur = texteErreurCompile;
-                int posErreur = 0;
-                int longErreur = 0;
-                if (!lignes.isEmpty())
-                    CompileTexteModele(lignes, posErreur, longErreur);
-                texteErreurCompile = erreur;
-            }
             if (ajusteAvant)
                 AfficheMessage(QStringLiteral("The fits of the pages have changed: the fit of the parameter graph "
                                               "no longer holds and must be done again."));
