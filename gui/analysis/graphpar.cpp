@@ -312,19 +312,6 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
             // it go.
             const bool ajusteAvant = !majFichierEnCours && AjustementGlbEcrit().has_value();
             Reconstruit(false);
-            // The parameters of the pages may have changed with their models: the global ones
-            // are those the model text gives over them now, as a reading of the document gives
-            // them (none when it no longer compiles, which opening the graph then says).
-            if (message.code() == MajAjustement && !majFichierEnCours) {
-                QStringList lignes = LignesModele();
-                NettoieTexteModele(lignes);
-                const QString erreur = texteErreurCompile;
-                int posErreur = 0;
-                int longErreur = 0;
-                if (!lignes.isEmpty())
-                    CompileTexteModele(lignes, posErreur, longErreur);
-                texteErreurCompile = erreur;
-            }
             if (ajusteAvant)
                 AfficheMessage((message.code() == MajAjustement ? QStringLiteral("The fits of the pages have changed")
                                                                 : QStringLiteral("The rows of the pages have changed")) +

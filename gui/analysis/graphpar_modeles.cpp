@@ -20,6 +20,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 QStringList TfgrapheParam::LignesModele() const
 {
     const QString texte = ui->MemoModele->toPlainText();
@@ -50,8 +54,24 @@ void TfgrapheParam::CompileModeles()
     int posErreur = 0;
     int longErreur = 0;
     etatModele.vide();
+    // The parameters a document just read holds, by name and value.
+    std::vector<std::pair<QString, double>> lus;
+    if (pagesCommeLues_)
+        for (int k = 1; k <= std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam); ++k)
+            if (const Tgrandeur* g = tabParametres[ParamGlb][k])
+                lus.emplace_back(g->nom, g->valeurCourante);
     const bool compile = CompileTexteModele(lignes, posErreur, longErreur);
     if (!compile) {
+        // A model that does not compile over the page shown (its own model names other
+        // parameters) leaves the document read the parameters it holds: Save writes them again.
+        if (!lus.empty()) {
+            NbreParametres[ParamGlb] = static_cast<int>(lus.size());
+            for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+                if (Tgrandeur* g = tabParametres[ParamGlb][k]) {
+                    g->nom = lus[static_cast<std::size_t>(k - 1)].first;
+                    g->valeurCourante = lus[static_cast<std::size_t>(k - 1)].second;
+                }
+        }
         AfficheErreur(texteErreurCompile, 0);
     } else {
         etatModele.ajoute(NbreModelesGlb > 0 ? ModeleDefini : PasDeModele);

@@ -2724,10 +2724,11 @@ const TcasFixe casFixes[] = {
     // and 3 keep the fits they had.
     {Tdocument::ajuste, "independent nameback"},
     // Independent pages ticked on the fitted document, whose parameter graph fits c over the
-    // pages' a: a page model typed then, with a parameter of its own, is defined and fitted; the
-    // parameter graph's model, which no longer finds a, keeps no parameters Save would write and
-    // a reading would not give back.
+    // pages' a: a page model typed then, with a parameter of its own, is defined and fitted.
+    // Reopened on that page, the parameter graph's model no longer finds a: the parameters the
+    // file holds stay, and Save writes them again; typed on another page, the same.
     {Tdocument::ajuste, "independent undo pagemodel"},
+    {Tdocument::ajuste, "next independent pagemodel"},
     // Rows deleted then put back on a page the line was never fitted on, the model shown: the
     // page stays unfitted, and Save writes what it wrote before the deletion.
     {Tdocument::page2, "acquisition independent delrowsundo", 1498},
