@@ -1,7 +1,7 @@
 // The variables graph window's element "Graphe" of the XML document: a reduced form of its block of
 // the native document. It keeps the curve settings, options and manual ranges of graph 1, its
-// annotations and markers, the pages' model flags, the data cursors, the per-page settings and the
-// animation; the other graphs and the placement are not stored there. What a document without them
+// annotations and markers, the pages' model flags, the data cursors, the per-page settings, the
+// second graph and the animation; the placement is not stored there. What a document without them
 // would write the same is left out, so that such a document keeps its bytes.
 #include "graphwin/graphvar.h"
 #include "graphwin/graphvar_config.h"
@@ -93,6 +93,7 @@ struct TlectureXML {
 };
 
 void LitElement(QXmlStreamReader& ANode, TlectureXML& l);
+void LitGrapheXML(QXmlStreamReader& ANode, TFgrapheVariab& fenetre);
 
 void LitEnfants(QXmlStreamReader& ANode, TlectureXML& l)
 {
@@ -494,6 +495,13 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
         LitCurseursXML(ANode, l);
     } else if (nom == u"PAGE") {
         LitPageXML(ANode, l.fenetre);
+    } else if (nom == u"GRAPHE") {
+        LitGrapheXML(ANode, l.fenetre);
+    } else if (nom == u"ECHELLE") {
+        // The scale of a world of its own: its children name the world by the index.
+        l.c = AttributEntier(ANode, QStringLiteral("Index"));
+        LitEnfants(ANode, l);
+        l.c = 0;
     } else if (nom == u"ANIMATION" || nom == u"OPTIONS") {
         LitEnfants(ANode, l);
     } else if (nom == u"DEFAUT") {
@@ -644,6 +652,55 @@ void EcritOptionsXML(QXmlStreamWriter& ANode, const TFgrapheVariab& fenetre, con
     ANode.writeEndElement();
 }
 
+// The curves, the scales of the three first worlds, the options and the annotations of graph 2 or
+// 3, shown beside graph 1.
+void EcritGrapheXML(QXmlStreamWriter& ANode, TFgrapheVariab& fenetre, int index)
+{
+    const TgrapheTav& G = *fenetre.Graphes[static_cast<std::size_t>(index)];
+    DebutElement(ANode, QStringLiteral("GRAPHE"), QStringLiteral("Index"), index);
+    const int n = std::clamp(G.NbreOrdonnee, 0, maxOrdonnee);
+    bool couleurPoint = false;
+    for (int i = 1; i <= n; ++i)
+        couleurPoint = couleurPoint || !G.coordonnee[i].couleurPoint.isEmpty();
+    for (int i = 1; i <= n; ++i)
+        EcritCoord(ANode, G, i, couleurPoint);
+    for (int w = 0; w < 3; ++w) {
+        const Tmonde& monde = G.monde[static_cast<std::size_t>(w)];
+        DebutElement(ANode, QStringLiteral("ECHELLE"), QStringLiteral("Index"), w);
+        AjouteNoeudEntier(ANode, QStringLiteral("GRADUATION"), monde.Graduation);
+        AjouteNoeudEntier(ANode, QStringLiteral("ZERO"), monde.zeroInclus ? 1 : 0);
+        AjouteNoeudEntier(ANode, QStringLiteral("INVERSE"), monde.axeInverse ? 1 : 0);
+        ANode.writeEndElement();
+    }
+    EcritOptionsXML(ANode, fenetre, G);
+    for (int k = 0; k < G.Dessins.Count(); ++k) {
+        const Tdessin& d = *G.Dessins[k];
+        if (d.repere != nullptr)
+            continue;
+        ANode.writeStartElement(d.isTexte ? QStringLiteral("TEXTE") : QStringLiteral("SHAPE"));
+        d.StoreXML(ANode);
+        ANode.writeEndElement();
+    }
+    ANode.writeEndElement();
+}
+
+void LitGrapheXML(QXmlStreamReader& ANode, TFgrapheVariab& fenetre)
+{
+    const int index = AttributEntier(ANode, QStringLiteral("Index"));
+    if (index != 2 && index != 3) {
+        ANode.skipCurrentElement();
+        return;
+    }
+    TgrapheTav& G = *fenetre.Graphes[static_cast<std::size_t>(index)];
+    TlectureXML l(fenetre, G);
+    LitEnfants(ANode, l);
+    G.NbreOrdonnee = 0;
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        if (!G.coordonnee[i].nomY.isEmpty())
+            G.NbreOrdonnee = i;
+    fenetre.nbreGraphe = index == 2 ? DeuxGrVert : DeuxGrHoriz;
+}
+
 } // namespace
 
 void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
@@ -696,6 +753,12 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
         if (PageAjusteeEcrite(p) && PageInachevee(p))
             AjouteNoeudBooleen(ANode, elementInacheve, true, Attribut(QStringLiteral("Page"), p));
     }
+    // The second graph as the native block keeps it: not while it shows the residuals.
+    const bool residus = ui->ResidusItem->isChecked();
+    if (ui->DeuxGraphesVert->isChecked() && !residus)
+        EcritGrapheXML(ANode, *this, 2);
+    if (ui->DeuxGraphesHoriz->isChecked() && !residus)
+        EcritGrapheXML(ANode, *this, 3);
     if (Curseur == curReticuleData)
         EcritCurseursXML(ANode, G);
     if (configParPage)
@@ -745,7 +808,8 @@ void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
     for (int i = 1; i <= maxOrdonnee; ++i)
         if (!G.coordonnee[i].nomY.isEmpty())
             G.NbreOrdonnee = i;
-    LieAxesConfig(G);
+    for (int g = 1; g <= 3; ++g)
+        LieAxesConfig(*Graphes[static_cast<std::size_t>(g)]);
     if (l.bornes) {
         // Only the worlds whose range the file holds keep it: the abscissa and the ordinates are
         // kept apart, and a world not read is scaled on the curves as it would be without any.

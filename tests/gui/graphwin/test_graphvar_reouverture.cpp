@@ -1537,6 +1537,20 @@ TEST_F(ReouvertureProgramme, TheXmlFormKeepsWhatTheNativeFormKeeps)
              G1().zeroPolaire = 0.5;
              Enfant<QAction>(FgrapheVariab, "IdentAction")->setChecked(true);
          }},
+        {"a second graph", "LIGNEBis",
+         [] {
+             Enfant<QAction>(FgrapheVariab, "DeuxGraphesVert")->trigger();
+             TgrapheTav& G2 = *FgrapheVariab->Graphes[2];
+             G2.NbreOrdonnee = 1;
+             G2.coordonnee[1].nomX = QStringLiteral("t");
+             G2.coordonnee[1].nomY = QStringLiteral("k");
+             G2.coordonnee[1].Motif = mCarre;
+             // Only a linear scale keeps zero in its range.
+             G2.monde[mondeY].Graduation = gLog;
+             G2.monde[mondeY].zeroInclus = false;
+             G2.monde[mondeX].axeInverse = true;
+             G2.PasPoint = 2;
+         }},
         {"points coloured by an expression", "PointCl",
          [] {
              G1().coordonnee[1].couleurPoint = QStringLiteral("t>4");
