@@ -1,9 +1,11 @@
 // The variables graph window's element "Graphe" of the XML document: a reduced form of its block of
 // the native document. It keeps the curve settings, options and manual ranges of graph 1, its
-// annotations and markers, the pages' model flags and the animation; the other graphs, the data
-// cursors, the placement and the per-page settings are not stored there.
+// annotations and markers, the pages' model flags, the data cursors, the per-page settings, the
+// second graph and the animation; the placement is not stored there. What a document without them
+// would write the same is left out, so that such a document keeps its bytes.
 #include "graphwin/graphvar.h"
 #include "graphwin/graphvar_config.h"
+#include "io/tw3_fenetres.h"
 
 #include "ui_graphvar.h"
 
@@ -25,7 +27,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,7 @@ struct TlectureXML {
 };
 
 void LitElement(QXmlStreamReader& ANode, TlectureXML& l);
+void LitGrapheXML(QXmlStreamReader& ANode, TFgrapheVariab& fenetre);
 
 void LitEnfants(QXmlStreamReader& ANode, TlectureXML& l)
 {
@@ -139,6 +145,282 @@ void LitEchelle(QXmlStreamReader& ANode, TlectureXML& l, QStringView nom)
         attente = b;
     else if (Tmonde* monde = l.Monde(l.c))
         (nom == u"ZERO" ? monde->zeroInclus : monde->axeInverse) = b;
+}
+
+
+// ---- What the native block holds beyond the reduced form
+
+// The options of the native block that the reduced form had no room for; each is written only
+// when it is not the program's start value, which a reader that finds none leaves as it is.
+void EcritOptionsSupplementXML(QXmlStreamWriter& ANode, const TFgrapheVariab& fenetre, const TgrapheTav& G)
+{
+    const auto entier = [&ANode](const char* nom, int valeur, int defaut) {
+        if (valeur != defaut)
+            AjouteNoeudEntier(ANode, QLatin1String(nom), valeur);
+    };
+    const auto booleen = [&ANode](const char* nom, bool valeur) {
+        if (valeur)
+            AjouteNoeudBooleen(ANode, QLatin1String(nom), true);
+    };
+    entier("TraceDefaut", traceDefaut, 1);
+    entier("DimPoint", dimPointBase, 3);
+    entier("Indicateur", G.indicateur != nullptr ? VueDocument().PositionIndicateur(G.indicateur) : -1, -1);
+    booleen("Identification", fenetre.ui->IdentAction->isChecked());
+    // As the native block keeps them: the vector scale in hundredths, the contrast rounded.
+    const double echelle = std::trunc(echelleVecteur * 100);
+    entier("EchelleVecteur", echelle >= -2147483648.0 && echelle <= 2147483647.0 ? static_cast<int>(echelle) : 0,
+           6);
+    entier("GammaGris", ArrondiEntierBorne(gammaGris), 1);
+    entier("PasPoint", G.PasPoint, 1);
+    booleen("OrigineEquaDiff", avecOrigineEquaDiff);
+    booleen("VecteurSelection", vecteurPointSelectionne);
+    entier("EpaisseurTrait", penWidthEcran, 1);
+    if (G.zeroPolaire != 0)
+        AjouteNoeudReel(ANode, QStringLiteral("ZeroPolaire"), G.zeroPolaire);
+    booleen("BandeConfiance", avecBandeConfiance);
+    booleen("BandePrediction", avecBandePrediction);
+}
+
+// One of those options read; false for an element of another name.
+bool LitOptionXML(QXmlStreamReader& ANode, TlectureXML& l, QStringView nom)
+{
+    TgrapheTav& G = l.G;
+    const std::pair<const char*, bool*> booleens[] = {
+        {"OrigineEquaDiff", &avecOrigineEquaDiff},
+        {"VecteurSelection", &vecteurPointSelectionne},
+        {"BandeConfiance", &avecBandeConfiance},
+        {"BandePrediction", &avecBandePrediction},
+    };
+    for (const auto& [cle, valeur] : booleens)
+        if (nom == QLatin1String(cle)) {
+            *valeur = LitNoeudBooleen(ANode);
+            return true;
+        }
+    if (nom == u"TraceDefaut") {
+        const int n = LitNoeudEntier(ANode);
+        traceDefaut = static_cast<std::uint8_t>(n >= 0 && n <= 2 ? n : 1);
+    } else if (nom == u"DimPoint") {
+        dimPointBase = std::clamp(LitNoeudEntier(ANode), 1, 20);
+    } else if (nom == u"Indicateur") {
+        G.indicateur = VueDocument().Indicateur(LitNoeudEntier(ANode));
+    } else if (nom == u"Identification") {
+        const bool identification = LitNoeudBooleen(ANode);
+        l.fenetre.ui->IdentAction->setChecked(identification);
+        for (int g = 1; g <= 3; ++g)
+            l.fenetre.Graphes[static_cast<std::size_t>(g)]->identificationPages = identification;
+    } else if (nom == u"EchelleVecteur") {
+        echelleVecteur = LitNoeudEntier(ANode) / 100.0;
+    } else if (nom == u"GammaGris") {
+        gammaGris = std::clamp(static_cast<double>(LitNoeudEntier(ANode)), 0.4, 2.7);
+    } else if (nom == u"PasPoint") {
+        G.PasPoint = std::max(LitNoeudEntier(ANode), 1);
+    } else if (nom == u"EpaisseurTrait") {
+        penWidthEcran = std::max(LitNoeudEntier(ANode), 1);
+    } else if (nom == u"ZeroPolaire") {
+        const double x = LitNoeudReel(ANode);
+        G.zeroPolaire = std::isfinite(x) ? x : 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The data cursors of graph 1, kept while the data crosshairs are the cursor in use.
+void EcritCurseursXML(QXmlStreamWriter& ANode, const TgrapheTav& G)
+{
+    ANode.writeStartElement(QStringLiteral("CurseursDonnees"));
+    for (int k : {4, 5}) {
+        const TcurseurOsc& c = G.CurseurOsc[k];
+        DebutElement(ANode, QStringLiteral("Curseur"), QStringLiteral("Index"), k);
+        AjouteNoeudEntier(ANode, QStringLiteral("Xi"), c.xi);
+        AjouteNoeudEntier(ANode, QStringLiteral("Yi"), c.yi);
+        AjouteNoeudEntier(ANode, QStringLiteral("Point"), c.ic);
+        AjouteNoeudReel(ANode, QStringLiteral("Xr"), c.x);
+        AjouteNoeudReel(ANode, QStringLiteral("Yr"), c.y);
+        AjouteNoeudEntier(ANode, QStringLiteral("Courbe"), c.courbe);
+        AjouteNoeudEntier(ANode, QStringLiteral("Monde"), c.monde);
+        if (c.grandeur != nullptr)
+            AjouteNoeudTexte(ANode, QStringLiteral("Grandeur"), c.grandeur->nom);
+        ANode.writeEndElement();
+    }
+    AjouteNoeudEntier(ANode, QStringLiteral("OptionCurseur"), static_cast<int>(G.optionCurseur.bits()));
+    ANode.writeEndElement();
+}
+
+void LitCurseurXML(QXmlStreamReader& ANode, TcurseurOsc& c)
+{
+    c.grandeur = nullptr;
+    TindiceMonde monde = mondeX;
+    while (ANode.readNextStartElement()) {
+        const QStringView nom = ANode.name();
+        if (nom == u"Xi")
+            c.xi = LitNoeudEntier(ANode);
+        else if (nom == u"Yi")
+            c.yi = LitNoeudEntier(ANode);
+        else if (nom == u"Point")
+            c.ic = LitNoeudEntier(ANode);
+        else if (nom == u"Xr")
+            c.x = LitNoeudReel(ANode);
+        else if (nom == u"Yr")
+            c.y = LitNoeudReel(ANode);
+        else if (nom == u"Courbe")
+            c.courbe = LitNoeudEntier(ANode);
+        else if (nom == u"Monde")
+            Enumeration(ANode, maxMonde, monde);
+        else if (nom == u"Grandeur") {
+            const TcodeGrandeur index = IndexNom(ANode.readElementText(QXmlStreamReader::SkipChildElements));
+            c.grandeur = index != grandeurInconnue ? tabGrandeurs[index] : nullptr;
+        } else
+            ANode.skipCurrentElement();
+    }
+    // A cursor that reads no quantity is not shown.
+    c.monde = c.grandeur != nullptr ? monde : mondeX;
+}
+
+void LitCurseursXML(QXmlStreamReader& ANode, TlectureXML& l)
+{
+    l.fenetre.curseursDonneesLus = true;
+    while (ANode.readNextStartElement()) {
+        const int k = AttributEntier(ANode, QStringLiteral("Index"));
+        if (ANode.name() == u"Curseur" && (k == 4 || k == 5))
+            LitCurseurXML(ANode, l.G.CurseurOsc[k]);
+        else if (ANode.name() == u"OptionCurseur")
+            l.G.optionCurseur = TsetOptionCurseur::DepuisBits(static_cast<std::uint32_t>(
+                std::clamp(LitNoeudEntier(ANode), 0, (1 << nbreOptionsCurseur) - 1)));
+        else
+            ANode.skipCurrentElement();
+    }
+}
+
+// The name names a quantity a curve can plot: a variable or a constant.
+bool TraceableXML(const QString& nom)
+{
+    const TcodeGrandeur index = IndexNom(nom);
+    const Tgrandeur* g = index != grandeurInconnue ? tabGrandeurs[index] : nullptr;
+    return g != nullptr && (g->genreG == Variable || g->genreG == Constante || g->genreG == ConstanteGlb);
+}
+
+// A page's own graph settings: the curves it plots, renumbered in their order as the native page
+// block keeps them, the scales of its three first worlds and its options. Nothing for a page
+// whose settings plot no curve.
+void EcritPageXML(QXmlStreamWriter& ANode, const TtransfertGraphe& t, int p)
+{
+    std::vector<int> courbes;
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        if (TraceableXML(t.nomX[i]) && TraceableXML(t.nomY[i]))
+            courbes.push_back(i);
+    if (courbes.empty())
+        return;
+    DebutElement(ANode, QStringLiteral("PAGE"), QStringLiteral("Numero"), p);
+    int rang = 0;
+    for (const int i : courbes) {
+        DebutElement(ANode, QStringLiteral("COORD"), QStringLiteral("Index"), ++rang);
+        AjouteNoeudEntier(ANode, QStringLiteral("LIGNE"), t.Ligne[i]);
+        AjouteNoeudEntier(ANode, QStringLiteral("Couleur"), t.Couleur[i]);
+        AjouteNoeudEntier(ANode, QStringLiteral("MOTIF"), t.Motif[i]);
+        if (t.Style[i] != psSolid)
+            AjouteNoeudEntier(ANode, QStringLiteral("STYLE"), t.Style[i]);
+        if (!t.couleurPoint[i].isEmpty())
+            AjouteNoeudTexte(ANode, QStringLiteral("PointCl"), t.couleurPoint[i]);
+        AjouteNoeudTexte(ANode, QStringLiteral("X"), t.nomX[i]);
+        AjouteNoeudTexte(ANode, QStringLiteral("Y"), t.nomY[i]);
+        // Every plot mode, as the native block keeps them.
+        AjouteNoeudEntier(ANode, QStringLiteral("TRACE"), static_cast<int>(t.Trace[i].bits() & 0xFFFFU));
+        AjouteNoeudEntier(ANode, QStringLiteral("MONDE"), t.iMonde[i]);
+        ANode.writeEndElement();
+    }
+    for (std::size_t w = 0; w < 3; ++w) {
+        DebutElement(ANode, QStringLiteral("ECHELLE"), QStringLiteral("Index"), static_cast<int>(w));
+        AjouteNoeudEntier(ANode, QStringLiteral("GRADUATION"), t.Grad[w]);
+        AjouteNoeudBooleen(ANode, QStringLiteral("ZERO"), t.Zero[w]);
+        AjouteNoeudBooleen(ANode, QStringLiteral("INVERSE"), t.AxeInverse[w]);
+        ANode.writeEndElement();
+    }
+    AjouteNoeudEntier(ANode, QStringLiteral("OptGraphe"), t.optionGr.bits());
+    AjouteNoeudEntier(ANode, QStringLiteral("OptModele"), static_cast<int>(t.optionModele.bits()));
+    AjouteNoeudBooleen(ANode, QStringLiteral("UseDefaut"), t.UseDefaut);
+    AjouteNoeudBooleen(ANode, QStringLiteral("UseDefautX"), t.UseDefautX);
+    AjouteNoeudBooleen(ANode, QStringLiteral("SuperPage"), t.SuperposePage);
+    AjouteNoeudEntier(ANode, QStringLiteral("Indicateur"),
+                      t.indicateur != nullptr ? VueDocument().PositionIndicateur(t.indicateur) : -1);
+    AjouteNoeudBooleen(ANode, QStringLiteral("FilDeFer"), t.FilDeFer);
+    AjouteNoeudEntier(ANode, QStringLiteral("PasPoint"), t.PasPoint);
+    ANode.writeEndElement();
+}
+
+void LitCoordPageXML(QXmlStreamReader& ANode, TtransfertGraphe& t, int i)
+{
+    while (ANode.readNextStartElement()) {
+        const QStringView nom = ANode.name();
+        if (i < 1 || i > maxOrdonnee)
+            ANode.skipCurrentElement();
+        else if (nom == u"LIGNE")
+            Enumeration(ANode, LiSinc, t.Ligne[i]);
+        else if (nom == u"Couleur")
+            t.Couleur[i] = LitNoeudEntier(ANode) & 0xFFFFFF;
+        else if (nom == u"MOTIF")
+            Enumeration(ANode, motifMax, t.Motif[i]);
+        else if (nom == u"STYLE")
+            Enumeration(ANode, psDashDotDot, t.Style[i]);
+        else if (nom == u"PointCl" || nom == u"X" || nom == u"Y")
+            (nom == u"X" ? t.nomX[i] : nom == u"Y" ? t.nomY[i] : t.couleurPoint[i]) =
+                ANode.readElementText(QXmlStreamReader::SkipChildElements);
+        else if (nom == u"TRACE")
+            t.Trace[i] = TsetTrace::DepuisBits(static_cast<std::uint32_t>(LitNoeudEntier(ANode)) &
+                                               ((1U << (trCouleursSpectre + 1)) - 1));
+        else if (nom == u"MONDE")
+            Enumeration(ANode, maxMonde, t.iMonde[i]);
+        else
+            ANode.skipCurrentElement();
+    }
+}
+
+void LitPageXML(QXmlStreamReader& ANode, TFgrapheVariab& fenetre)
+{
+    const int p = AttributEntier(ANode, QStringLiteral("Numero"));
+    auto t = std::make_unique<TtransfertGraphe>();
+    while (ANode.readNextStartElement()) {
+        const QStringView nom = ANode.name();
+        const int index = AttributEntier(ANode, QStringLiteral("Index"));
+        if (nom == u"COORD") {
+            LitCoordPageXML(ANode, *t, index);
+        } else if (nom == u"ECHELLE") {
+            const auto w = static_cast<std::size_t>(index);
+            while (ANode.readNextStartElement()) {
+                const QStringView enfant = ANode.name();
+                if (index < 0 || index > 2)
+                    ANode.skipCurrentElement();
+                else if (enfant == u"GRADUATION")
+                    Enumeration(ANode, gBits, t->Grad[w]);
+                else if (enfant == u"ZERO" || enfant == u"INVERSE")
+                    (enfant == u"ZERO" ? t->Zero[w] : t->AxeInverse[w]) = LitNoeudBooleen(ANode);
+                else
+                    ANode.skipCurrentElement();
+            }
+        } else if (nom == u"OptGraphe") {
+            t->optionGr = TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitNoeudEntier(ANode) & 0xFF));
+        } else if (nom == u"OptModele") {
+            t->optionModele =
+                TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitNoeudEntier(ANode)) & 0x7U);
+        } else if (nom == u"UseDefaut" || nom == u"UseDefautX" || nom == u"SuperPage" || nom == u"FilDeFer") {
+            const bool b = LitNoeudBooleen(ANode);
+            (nom == u"UseDefaut"    ? t->UseDefaut
+             : nom == u"UseDefautX" ? t->UseDefautX
+             : nom == u"SuperPage"  ? t->SuperposePage
+                                    : t->FilDeFer) = b;
+        } else if (nom == u"Indicateur") {
+            t->indicateur = VueDocument().Indicateur(LitNoeudEntier(ANode));
+        } else if (nom == u"PasPoint") {
+            t->PasPoint = std::max(LitNoeudEntier(ANode), 1);
+        } else {
+            ANode.skipCurrentElement();
+        }
+    }
+    // A page the window keeps no settings for is read and left, as in the native block.
+    if (p < 1 || p > 13)
+        return;
+    fenetre.transfertPages[static_cast<std::size_t>(p)] = std::move(t);
+    fenetre.configParPage = true;
 }
 
 void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
@@ -196,8 +478,30 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
             return;
         }
 
+    if (LitOptionXML(ANode, l, nom))
+        return;
     if (nom == u"COORD") {
         LitCoord(ANode, l);
+    } else if (nom == u"PointCl") {
+        const QString texte = ANode.readElementText(QXmlStreamReader::SkipChildElements);
+        if (courbe != nullptr)
+            courbe->couleurPoint = texte;
+    } else if (nom == u"PointCodeCl") {
+        if (courbe != nullptr)
+            Enumeration(ANode, tSigne, courbe->codeCouleur);
+        else
+            ANode.skipCurrentElement();
+    } else if (nom == u"CurseursDonnees") {
+        LitCurseursXML(ANode, l);
+    } else if (nom == u"PAGE") {
+        LitPageXML(ANode, l.fenetre);
+    } else if (nom == u"GRAPHE") {
+        LitGrapheXML(ANode, l.fenetre);
+    } else if (nom == u"ECHELLE") {
+        // The scale of a world of its own: its children name the world by the index.
+        l.c = AttributEntier(ANode, QStringLiteral("Index"));
+        LitEnfants(ANode, l);
+        l.c = 0;
     } else if (nom == u"ANIMATION" || nom == u"OPTIONS") {
         LitEnfants(ANode, l);
     } else if (nom == u"DEFAUT") {
@@ -300,7 +604,9 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
     }
 }
 
-void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i)
+// couleurPoint: some curve of the graph colours its points by an expression, and every curve then
+// keeps its expression and its colour code.
+void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i, bool couleurPoint)
 {
     const TCoordonnee& c = G.coordonnee[i];
     // The scale of the world the curve is drawn on, which the reader gives back to that world.
@@ -312,6 +618,10 @@ void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i)
     // Only a pen other than solid: a document without one keeps its bytes.
     if (c.styleT != psSolid)
         AjouteNoeudEntier(ANode, QStringLiteral("STYLE"), c.styleT);
+    if (couleurPoint) {
+        AjouteNoeudTexte(ANode, QStringLiteral("PointCl"), c.couleurPoint);
+        AjouteNoeudEntier(ANode, QStringLiteral("PointCodeCl"), c.codeCouleur);
+    }
     AjouteNoeudTexte(ANode, QStringLiteral("X"), c.nomX);
     AjouteNoeudTexte(ANode, QStringLiteral("Y"), c.nomY);
     AjouteNoeudEntier(ANode, QStringLiteral("TRACE"), TraceVersEntier(c.Trace));
@@ -322,7 +632,7 @@ void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i)
     ANode.writeEndElement();
 }
 
-void EcritOptionsXML(QXmlStreamWriter& ANode, const TgrapheTav& G)
+void EcritOptionsXML(QXmlStreamWriter& ANode, const TFgrapheVariab& fenetre, const TgrapheTav& G)
 {
     ANode.writeStartElement(QStringLiteral("OPTIONS"));
     AjouteNoeudEntier(ANode, QStringLiteral("OptGraphe"), G.OptionGraphe.bits());
@@ -338,7 +648,57 @@ void EcritOptionsXML(QXmlStreamWriter& ANode, const TgrapheTav& G)
     AjouteNoeudEntier(ANode, QStringLiteral("NvecteurMax"), nbreVecteurs);
     AjouteNoeudEntier(ANode, QStringLiteral("NtexteMax"), nbreTexteMax);
     AjouteNoeudBooleen(ANode, QStringLiteral("AutoTick"), G.AutoTick);
+    EcritOptionsSupplementXML(ANode, fenetre, G);
     ANode.writeEndElement();
+}
+
+// The curves, the scales of the three first worlds, the options and the annotations of graph 2 or
+// 3, shown beside graph 1.
+void EcritGrapheXML(QXmlStreamWriter& ANode, TFgrapheVariab& fenetre, int index)
+{
+    const TgrapheTav& G = *fenetre.Graphes[static_cast<std::size_t>(index)];
+    DebutElement(ANode, QStringLiteral("GRAPHE"), QStringLiteral("Index"), index);
+    const int n = std::clamp(G.NbreOrdonnee, 0, maxOrdonnee);
+    bool couleurPoint = false;
+    for (int i = 1; i <= n; ++i)
+        couleurPoint = couleurPoint || !G.coordonnee[i].couleurPoint.isEmpty();
+    for (int i = 1; i <= n; ++i)
+        EcritCoord(ANode, G, i, couleurPoint);
+    for (int w = 0; w < 3; ++w) {
+        const Tmonde& monde = G.monde[static_cast<std::size_t>(w)];
+        DebutElement(ANode, QStringLiteral("ECHELLE"), QStringLiteral("Index"), w);
+        AjouteNoeudEntier(ANode, QStringLiteral("GRADUATION"), monde.Graduation);
+        AjouteNoeudEntier(ANode, QStringLiteral("ZERO"), monde.zeroInclus ? 1 : 0);
+        AjouteNoeudEntier(ANode, QStringLiteral("INVERSE"), monde.axeInverse ? 1 : 0);
+        ANode.writeEndElement();
+    }
+    EcritOptionsXML(ANode, fenetre, G);
+    for (int k = 0; k < G.Dessins.Count(); ++k) {
+        const Tdessin& d = *G.Dessins[k];
+        if (d.repere != nullptr)
+            continue;
+        ANode.writeStartElement(d.isTexte ? QStringLiteral("TEXTE") : QStringLiteral("SHAPE"));
+        d.StoreXML(ANode);
+        ANode.writeEndElement();
+    }
+    ANode.writeEndElement();
+}
+
+void LitGrapheXML(QXmlStreamReader& ANode, TFgrapheVariab& fenetre)
+{
+    const int index = AttributEntier(ANode, QStringLiteral("Index"));
+    if (index != 2 && index != 3) {
+        ANode.skipCurrentElement();
+        return;
+    }
+    TgrapheTav& G = *fenetre.Graphes[static_cast<std::size_t>(index)];
+    TlectureXML l(fenetre, G);
+    LitEnfants(ANode, l);
+    G.NbreOrdonnee = 0;
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        if (!G.coordonnee[i].nomY.isEmpty())
+            G.NbreOrdonnee = i;
+    fenetre.nbreGraphe = index == 2 ? DeuxGrVert : DeuxGrHoriz;
 }
 
 } // namespace
@@ -347,9 +707,12 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
 {
     TgrapheTav& G = *Graphes[1];
     const int n = std::clamp(G.NbreOrdonnee, 0, maxOrdonnee);
+    bool couleurPoint = false;
     for (int i = 1; i <= n; ++i)
-        EcritCoord(ANode, G, i);
-    EcritOptionsXML(ANode, G);
+        couleurPoint = couleurPoint || !G.coordonnee[i].couleurPoint.isEmpty();
+    for (int i = 1; i <= n; ++i)
+        EcritCoord(ANode, G, i, couleurPoint);
+    EcritOptionsXML(ANode, *this, G);
     if (G.useDefaut || G.useDefautX || G.useZoom) {
         for (int m = 0; m < 3; ++m) {
             Tmonde& monde = G.monde[static_cast<std::size_t>(m)];
@@ -390,6 +753,18 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
         if (PageAjusteeEcrite(p) && PageInachevee(p))
             AjouteNoeudBooleen(ANode, elementInacheve, true, Attribut(QStringLiteral("Page"), p));
     }
+    // The second graph as the native block keeps it: not while it shows the residuals.
+    const bool residus = ui->ResidusItem->isChecked();
+    if (ui->DeuxGraphesVert->isChecked() && !residus)
+        EcritGrapheXML(ANode, *this, 2);
+    if (ui->DeuxGraphesHoriz->isChecked() && !residus)
+        EcritGrapheXML(ANode, *this, 3);
+    if (Curseur == curReticuleData)
+        EcritCurseursXML(ANode, G);
+    if (configParPage)
+        for (int p = 1; p <= 13; ++p)
+            if (const TtransfertGraphe* t = transfertPages[static_cast<std::size_t>(p)].get())
+                EcritPageXML(ANode, *t, p);
     const int parametres = NbreParamAnimationEcrits();
     if (ui->AnimationNone->isChecked() && parametres == 0)
         return;
@@ -433,7 +808,8 @@ void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
     for (int i = 1; i <= maxOrdonnee; ++i)
         if (!G.coordonnee[i].nomY.isEmpty())
             G.NbreOrdonnee = i;
-    LieAxesConfig(G);
+    for (int g = 1; g <= 3; ++g)
+        LieAxesConfig(*Graphes[static_cast<std::size_t>(g)]);
     if (l.bornes) {
         // Only the worlds whose range the file holds keep it: the abscissa and the ordinates are
         // kept apart, and a world not read is scaled on the curves as it would be without any.

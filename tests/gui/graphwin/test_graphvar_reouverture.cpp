@@ -1475,3 +1475,112 @@ TEST_F(ReouvertureProgramme, ThePenStyleOfACurveReadsBackAsSaved)
         EXPECT_EQ(G1().coordonnee[1].styleT, psDot);
     }
 }
+
+// The document saved in both forms, its XML form opened by the program started anew and saved in
+// the native form again: it gives the native document's bytes, whatever the graph window keeps
+// beside its curves. The settings the program starts with are given back before the XML form is
+// read, so that only what the document holds can bring them back.
+TEST_F(ReouvertureProgramme, TheXmlFormKeepsWhatTheNativeFormKeeps)
+{
+    const QString lu = Series(2);
+    const struct {
+        const char* quoi;
+        // A line the native form holds for the case; none for settings a section shares.
+        const char* section;
+        std::function<void()> change;
+    } cas[] = {
+        {"a page with settings of its own", "DEBUT PAGE2",
+         [] {
+             QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* axes) {
+                 auto* ordonnee = axes->findChild<QComboBox*>("ListeY");
+                 const int k = ordonnee->findText(prefixeCte + QStringLiteral("k"));
+                 ASSERT_GE(k, 0);
+                 ordonnee->setCurrentIndex(k);
+                 Q_EMIT ordonnee->activated(k);
+                 axes->findChild<QAbstractButton*>("AddBtn")->click();
+                 axes->findChild<QAbstractButton*>("DetailBtn")->setChecked(true);
+                 auto* style = axes->findChild<QComboBox*>("LigneCombo");
+                 style->setCurrentIndex(psDash);
+                 Q_EMIT style->activated(psDash);
+                 axes->findChild<QCheckBox*>("ConfigPageCB")->setChecked(true);
+                 axes->findChild<QAbstractButton*>("OKBtn")->click();
+             });
+             Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+             ASSERT_TRUE(FgrapheVariab->configParPage);
+         }},
+        {"the data crosshairs", "CURSEUR",
+         [] {
+             for (int k : {4, 5}) {
+                 TcurseurOsc& c = G1().CurseurOsc[k];
+                 c.grandeur = tabGrandeurs[IndexNom("y")];
+                 c.monde = mondeY;
+                 c.courbe = 1;
+                 c.ic = k;
+                 c.x = k;
+                 c.y = 1.5 * k + 0.25;
+             }
+             FgrapheVariab->AffecteCurseur(curReticuleData);
+         }},
+        {"the options of the graph block", "",
+         [] {
+             traceDefaut = 2;
+             dimPointBase = 7;
+             echelleVecteur = 0.15;
+             gammaGris = 2;
+             penWidthEcran = 3;
+             avecOrigineEquaDiff = true;
+             vecteurPointSelectionne = true;
+             avecBandeConfiance = true;
+             avecBandePrediction = true;
+             G1().PasPoint = 4;
+             G1().zeroPolaire = 0.5;
+             Enfant<QAction>(FgrapheVariab, "IdentAction")->setChecked(true);
+         }},
+        {"a second graph", "LIGNEBis",
+         [] {
+             Enfant<QAction>(FgrapheVariab, "DeuxGraphesVert")->trigger();
+             TgrapheTav& G2 = *FgrapheVariab->Graphes[2];
+             G2.NbreOrdonnee = 1;
+             G2.coordonnee[1].nomX = QStringLiteral("t");
+             G2.coordonnee[1].nomY = QStringLiteral("k");
+             G2.coordonnee[1].Motif = mCarre;
+             // Only a linear scale keeps zero in its range.
+             G2.monde[mondeY].Graduation = gLog;
+             G2.monde[mondeY].zeroInclus = false;
+             G2.monde[mondeX].axeInverse = true;
+             G2.PasPoint = 2;
+         }},
+        {"points coloured by an expression", "PointCl",
+         [] {
+             G1().coordonnee[1].couleurPoint = QStringLiteral("t>4");
+             G1().coordonnee[1].codeCouleur = tHue;
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        c.change();
+        AttendDessin();
+        VaALaPage(2);
+        const QString natif = Chemin(QStringLiteral("natif.tw3"));
+        const QString xml = Chemin(QStringLiteral("forme.txml"));
+        const QString copie = Chemin(QStringLiteral("copie.tw3"));
+        for (const QString& nom : {natif, xml, copie})
+            QFile::remove(nom);
+        EnregistreSous(natif);
+        EnregistreSous(xml, filtreXml);
+        ASSERT_TRUE(Octets(natif).contains(c.section));
+        Redemarre();
+        ReglagesEssai();
+        ReglagesGrapheParDefaut();
+        Ouvre(xml);
+        AttendDessin();
+        VaALaPage(2);
+        EnregistreSous(copie);
+        EXPECT_EQ(Differences(Octets(natif), Octets(copie)), "");
+    }
+    ReglagesGrapheParDefaut();
+}
