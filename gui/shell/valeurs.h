@@ -3,6 +3,7 @@
 // parameter tables of the pages, the control variable of a simulation, the angle and unit
 // coefficient modes, and the panels that insert names, functions and constants into the memo.
 // It hears every change notification first after the main frame.
+#include "io/tw3_empreinte.h"
 #include "model/notification.h"
 
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -256,6 +258,9 @@ private:
     // The typing is applied on the way elsewhere: an error told already is not told again.
     bool applicationTacite_ = false;
     bool ellipseParDelta_ = false;  // the graph's uncertainties were turned on by DeltaBtn
+    // The document and its modified flag as they were when DeltaBtn turned them on.
+    std::optional<TempreinteDocument> empreinteAvantDelta_;
+    bool modifAvantDelta_ = false;
     bool simulationMuette_ = false; // the edits are being filled, not typed in
     int ongletCourant_ = 2;
     bool feuilletMuet_ = false; // the sheet switched is shown without FeuilletsChange's work

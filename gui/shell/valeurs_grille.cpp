@@ -658,16 +658,20 @@ void TFValeurs::DeltaBtnClick(QObject* Sender)
     }
     MajGridVariab = true;
     // Showing the uncertainties shows them on the graph too, an option Save keeps: Exit asks
-    // about it. Hiding them again puts the graph's option back as it was; a document then as it
-    // was read or saved asks nothing.
+    // about it. Hiding them again puts the graph's option back as it was; a document then what it
+    // was before they were shown is as modified as it was then, so a look changes nothing.
     if (affiche && !avecEllipse) {
+        empreinteAvantDelta_ = EmpreinteDocument();
+        modifAvantDelta_ = modifDonnees;
         avecEllipse = true;
         ellipseParDelta_ = true;
         modifDonnees = true;
     } else if (!affiche && ellipseParDelta_) {
         avecEllipse = false;
         ellipseParDelta_ = false;
-        modifDonnees = true;
+        const bool commeAvant = empreinteAvantDelta_ && EmpreinteDocument() == empreinteAvantDelta_;
+        modifDonnees = commeAvant ? modifAvantDelta_ : true;
+        empreinteAvantDelta_.reset();
     }
     TraceGrid();
 }

@@ -2741,6 +2741,8 @@ const TcasFixe casFixes[] = {
     // The Data crosshairs looked at change nothing Save writes.
     {Tdocument::ajuste, "datacursor"},
     {Tdocument::clavier, "save datacursor"},
+    // The table's uncertainties shown and hidden again: a look, which leaves the modified flag.
+    {Tdocument::video, "graph savesame fitline propertiesok layout option", 4047},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
