@@ -32,9 +32,14 @@ int AxeSousPoint(QPointF o, QPointF p, double angleX, int signeY)
     if (std::hypot(p.x() - o.x(), p.y() - o.y()) < 100)
         return 0;
     const double a = AngleVu(o, p);
-    if (std::abs(angleX - a) < 0.02)
+    // Angles are compared around the circle: an axis pointing left lies at ±π, and a y axis
+    // pointing up at 3π/2 is seen at −π/2.
+    const auto pres = [a](double axe) {
+        return std::abs(std::remainder(axe - a, 2 * std::numbers::pi)) < 0.02;
+    };
+    if (pres(angleX))
         return 1;
-    if (std::abs(angleX + signeY * demiPi - a) < 0.02)
+    if (pres(angleX + signeY * demiPi))
         return 2;
     return 0;
 }

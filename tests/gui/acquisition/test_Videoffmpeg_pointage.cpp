@@ -210,6 +210,35 @@ TEST_F(PointageVideo, FrameOfReferenceHandlesAxisLinesAndOrientationMenu)
     EXPECT_EQ(f->PointRepere[bsEchelle2], e2);
 }
 
+// An axis line is taken on either side of it whatever way the axes point: pointing left, the x
+// axis lies at ±π, and a y axis pointing up with it at 3π/2, seen at −π/2.
+TEST_F(PointageVideo, AxisLinesAreTakenInEveryOrientation)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    const QPointF o(f->LargeurAff / 2.0, f->HauteurAff / 2.0);
+    const QList<QAction*> items = f->EchelleMenu->actions();
+    ASSERT_EQ(items.size(), 4);
+    // Menu item, angle of the x axis and of the y axis on the screen (y downwards).
+    const struct {
+        int item;
+        double x;
+        double y;
+    } cas[] = {{0, 0, -pi / 2}, {1, 0, pi / 2}, {2, pi, -pi / 2}, {3, pi, pi / 2}};
+    for (const auto& c : cas) {
+        for (const double ecart : {-0.01, 0.01}) {
+            for (const auto& [axe, angle, distance] :
+                 {std::tuple{bsAxeX, c.x, 150.0}, std::tuple{bsAxeY, c.y, 110.0}}) {
+                items[c.item]->trigger();
+                const QPointF p = o + distance * QPointF(std::cos(angle + ecart), std::sin(angle + ecart));
+                f->PaintBoxMouseDown(p, Qt::LeftButton);
+                EXPECT_EQ(f->BorneSelect, axe) << c.item << " " << ecart << " " << angle;
+                f->PaintBoxMouseUp(p, Qt::LeftButton);
+            }
+        }
+    }
+}
+
 // The magnifier follows a dragged scale end and goes with the release: left there it would hide the
 // end of the line just placed until the next press.
 TEST_F(PointageVideo, TheMagnifierGoesWhenAHandleDragEnds)
