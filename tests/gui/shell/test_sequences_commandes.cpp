@@ -2228,7 +2228,10 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         QCoreApplication::processEvents();
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         if (!DocumentXml(d)) {
-            EXPECT_EQ(boites.join(u'|').toStdString(), "");
+            // The pages the parameter graph's fit stood on are no longer all there is: it goes, said once.
+            const QStringList lache = boites.filter(QStringLiteral("the fit of the parameter graph no longer holds"));
+            EXPECT_EQ(lache.size(), d == Tdocument::ajuste ? 1 : 0);
+            EXPECT_EQ(lache.size(), boites.size()) << boites.join(u'|').toStdString();
             EXPECT_TRUE(utilisateur.questions.empty());
             ASSERT_EQ(NbrePages, 2 * pages);
             for (int p = 1; p <= pages; ++p) {
