@@ -266,6 +266,10 @@ TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
     for (int k = 1; k <= np; ++k)
         if (const Tgrandeur* g = tabParametres[ParamNormal][k])
             r.noms << g->nom;
+    // A constant renamed leaves its values but not the model text that names it.
+    for (int i = 0; i < NbreConst; ++i)
+        if (const Tgrandeur* g = tabGrandeurs[indexConst[static_cast<std::size_t>(i)]])
+            r.noms << g->nom;
     const auto ajoute = [&r](double x) { r.valeurs.push_back(std::bit_cast<std::uint64_t>(x)); };
     for (int p = 1; p <= NbrePages; ++p) {
         const Tpage* page = tabPages[p].get();
@@ -290,47 +294,28 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
 {
     switch (message.code()) {
     case MajAjustement:
-    // Rows deleted, added or put back by an undo move the constants worked out from them and the
-    // fits that stand on them: what the graph plots is read again, a fit of the pages kept while
-    // what it stood on is unchanged.
+        LacheAjustement(QStringLiteral("The fits of the pages have changed"));
+        break;
     case MajSupprPoint:
     case MajLigne:
-        if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) &&
-            ResultatsPages() == resultatsPagesEvalues) {
-            MajBoutonsGrandeurs();
-            // The page models may have been compiled or their units worked out since: the units
-            // the global models give their parameters follow them.
-            ReprendUnites();
-            GrapheP->modif.fixe(gmXY, true);
-            Redessine();
-            break;
-        }
-        {
-            // The pages fitted again (another model, a fit option such as the weighing by the
-            // uncertainties), or rows deleted, added or put back, move the points this fit stood
-            // on: it goes, and the user is told, as no window of this graph need be open to see
-            // it go.
-            const bool ajusteAvant = !majFichierEnCours && AjustementGlbEcrit().has_value();
-            Reconstruit(false);
-            if (ajusteAvant)
-                AfficheMessage((message.code() == MajAjustement ? QStringLiteral("The fits of the pages have changed")
-                                                                : QStringLiteral("The rows of the pages have changed")) +
-                               QStringLiteral(": the fit of the parameter graph no longer holds and must be done "
-                                              "again."));
-        }
+    case MajTri:
+        LacheAjustement(QStringLiteral("The rows of the pages have changed"));
         break;
     case MajUnite:
         // A quantity's unit changed: the parameters' units follow it.
         ReprendUnites();
         break;
     case MajGrandeur:
+        LacheAjustement(QStringLiteral("The quantities have changed"));
+        break;
     case MajValeur:
+    case MajConstante:
+        LacheAjustement(QStringLiteral("The values of the pages have changed"));
+        break;
     case MajAjoutPage:
     case MajSupprPage:
-    case MajTri:
     case MajPagesActives:
-    case MajConstante:
-        Reconstruit(false);
+        LacheAjustement(QStringLiteral("The pages have changed"));
         break;
     case MajParamGlb:
         if (ModeleCalcule)
@@ -363,6 +348,27 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
     default:
         break;
     }
+}
+
+// Every change of the pages comes here: a fit of the pages kept while what it stood on is unchanged
+// (a change set back, the expressions compiled again as they were); else what the graph plots is
+// read again and the fit goes, and the user is told once, as no window of this graph need be open
+// to see it go and a save no longer keeps it.
+void TfgrapheParam::LacheAjustement(const QString& cause)
+{
+    if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) && ResultatsPages() == resultatsPagesEvalues) {
+        MajBoutonsGrandeurs();
+        // The page models may have been compiled or their units worked out since: the units
+        // the global models give their parameters follow them.
+        ReprendUnites();
+        GrapheP->modif.fixe(gmXY, true);
+        Redessine();
+        return;
+    }
+    const bool ajusteAvant = !majFichierEnCours && AjustementGlbEcrit().has_value();
+    Reconstruit(false);
+    if (ajusteAvant)
+        AfficheMessage(cause + QStringLiteral(": the fit of the parameter graph no longer holds and must be done again."));
 }
 
 void TfgrapheParam::ReprendUnites()

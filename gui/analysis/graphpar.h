@@ -165,6 +165,7 @@ public:
     void FormActivate();
     // The rebuild asked for by most notifications.
     void Reconstruit(bool garderModele);
+    void LacheAjustement(const QString& cause);
     using TajustementGlbEcrit = TajustementGlbDocument;
     // The global fit a document stored, until the models are evaluated again with the parameters
     // read: they are then shown as that fit, not as values set by hand.

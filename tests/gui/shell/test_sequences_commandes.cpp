@@ -2228,7 +2228,10 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         QCoreApplication::processEvents();
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         if (!DocumentXml(d)) {
-            EXPECT_EQ(boites.join(u'|').toStdString(), "");
+            // The pages the parameter graph's fit stood on are no longer all there is: it goes, said once.
+            const QStringList lache = boites.filter(QStringLiteral("the fit of the parameter graph no longer holds"));
+            EXPECT_EQ(lache.size(), d == Tdocument::ajuste ? 1 : 0);
+            EXPECT_EQ(lache.size(), boites.size()) << boites.join(u'|').toStdString();
             EXPECT_TRUE(utilisateur.questions.empty());
             ASSERT_EQ(NbrePages, 2 * pages);
             for (int p = 1; p <= pages; ++p) {
@@ -2403,6 +2406,101 @@ TEST_F(SequencesCommandes, RowsDeletedOrPastedTellWhenTheParameterGraphsFitGoes)
         const QString dit = (utilisateur.textesErreurs() + utilisateur.messages).join(u'|');
         EXPECT_TRUE(Octets(apres).contains("AJUSTEMENT GLB") || dit.contains(QStringLiteral("parameter graph")))
             << "the parameter graph's fit dropped without a word";
+    }
+}
+
+// Every command that moves what the parameter graph's fit stood on (here a constant worked out
+// from the rows) drops that fit and says so once; one that leaves it standing says nothing and
+// Save keeps the fit.
+TEST_F(SequencesCommandes, EveryCommandThatDropsTheParameterGraphsFitSaysSo)
+{
+    const QString nom = Chemin(QStringLiteral("abandon-ajuste.tw3"));
+    const QString apres = Chemin(QStringLiteral("abandon-apres.tw3"));
+    QFile::remove(nom);
+    ASSERT_TRUE(QFile::copy(Document(Tdocument::ajuste), nom));
+    Redemarre();
+    Ouvre(nom);
+    AttendDessin();
+    ASSERT_EQ(NbrePages, 3);
+    FValeurs->FixeLignesMemo(FValeurs->LignesMemo() << QStringLiteral("ym=mean(y)"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    AttendDessin();
+    ASSERT_TRUE(fgrapheParam->AjustementGlbEcrit().has_value());
+    QFile::remove(nom);
+    EnregistreSous(nom, filtreTw3);
+    ASSERT_TRUE(Octets(nom).contains("AJUSTEMENT GLB"));
+
+    const auto tape = [this](int colonne, const QString& texte) {
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        ASSERT_TRUE(TapeCellule(grille, 0, colonne, [&texte](QWidget* e) {
+            if (auto* champ = qobject_cast<QLineEdit*>(e))
+                champ->selectAll();
+            QTest::keyClicks(e, texte);
+        }));
+    };
+    const auto memo = [this](const QString& de, const QString& en) {
+        QStringList lignes = FValeurs->LignesMemo();
+        lignes.replaceInStrings(de, en);
+        FValeurs->FixeLignesMemo(lignes);
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    };
+    struct Tcas {
+        const char* route;
+        std::function<void()> action;
+        bool lache;
+    };
+    const Tcas cas[] = {
+        {"Update, the constant changed", [&] { memo(QStringLiteral("ym=mean(y)"), QStringLiteral("ym=2*mean(y)")); },
+         true},
+        {"Update, nothing changed", [&] { memo(QString(), QString()); }, false},
+        {"Update, changed and set back",
+         [&] {
+             memo(QStringLiteral("ym=mean(y)"), QStringLiteral("ym=2*mean(y)"));
+             memo(QStringLiteral("ym=2*mean(y)"), QStringLiteral("ym=mean(y)"));
+         },
+         true},
+        {"a value typed", [&] { tape(1, QStringLiteral("47")); }, true},
+        {"rows sorted by y",
+         [&] {
+             QuandModal<TSuppressionDlg>([](TSuppressionDlg* d) {
+                 auto* liste = d->findChild<QListWidget*>(QStringLiteral("ListeVariableBox"));
+                 liste->setCurrentItem(liste->findItems(QStringLiteral("y"), Qt::MatchExactly).value(0));
+                 d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+             });
+             Enfant<QAbstractButton>(FValeurs, "TriBtn")->click();
+         },
+         false},
+        // The row moves to its place; the mean of y stays.
+        {"a time typed out of order", [&] { tape(0, QStringLiteral("99")); }, false},
+        {"a page added", [&] { Declenche("PageAddItem"); }, true},
+        {"a page deleted",
+         [&] {
+             utilisateur.reponses.push_back(true);
+             Declenche("PageDelItem");
+             utilisateur.reponses.clear();
+         },
+         true},
+    };
+    for (const Tcas& c : cas) {
+        SCOPED_TRACE(c.route);
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        QCoreApplication::processEvents();
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        c.action();
+        AttendDessin();
+        QFile::remove(apres);
+        EnregistreSous(apres, filtreTw3);
+        const QStringList dites = (utilisateur.textesErreurs() + utilisateur.messages).filter(QStringLiteral("parameter graph"));
+        EXPECT_EQ(Octets(apres).contains("AJUSTEMENT GLB"), !c.lache);
+        EXPECT_EQ(dites.size(), c.lache ? 1 : 0) << dites.join(u'|').toStdString();
     }
 }
 
