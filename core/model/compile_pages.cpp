@@ -179,9 +179,8 @@ void SupprimePage(int index, bool sauve)
     if (std::none_of(tabPages.begin() + 1, tabPages.begin() + NbrePages + 1,
                      [](const std::unique_ptr<Tpage>& q) { return q && q->Active; }))
         tabPages[pageCourante]->Active = true;
-    // No quantity may go on reading a page that left the document.
-    if (liee)
-        LieePageCourante();
+    // Kept for Undo before anything hears of the deletion: what the windows hold for the page
+    // waits for it only while Undo can bring it back.
     if (sauve) {
         auto record = std::make_unique<Tsauvegarde>();
         record->undo = UsupprPage;
@@ -189,6 +188,9 @@ void SupprimePage(int index, bool sauve)
         record->PageSauvee = std::move(page);
         pileSauvegarde.Push(std::move(record));
     }
+    // No quantity may go on reading a page that left the document.
+    if (liee)
+        LieePageCourante();
 }
 
 void GroupePages()

@@ -478,6 +478,13 @@ std::unique_ptr<Tsauvegarde> TpileSauvegarde::Pop()
     return s;
 }
 
+bool TpileSauvegarde::GardePage(const Tpage* page) const
+{
+    return page != nullptr && std::any_of(records.begin(), records.end(), [page](const std::unique_ptr<Tsauvegarde>& s) {
+               return s->PageSauvee.get() == page;
+           });
+}
+
 Tsauvegarde* TpileSauvegarde::Peek() const
 {
     return records.empty() ? nullptr : records.back().get();

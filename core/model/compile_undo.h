@@ -133,6 +133,8 @@ public:
     std::unique_ptr<Tsauvegarde> Pop();
     Tsauvegarde* Peek() const;
     int Count() const { return static_cast<int>(records.size()); }
+    // Whether a record keeps that deleted page, for Undo to put back.
+    bool GardePage(const Tpage* page) const;
 
 private:
     std::deque<std::unique_ptr<Tsauvegarde>> records; // the newest last

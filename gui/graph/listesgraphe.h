@@ -59,6 +59,20 @@ public:
         std::unique_ptr<T> libere = std::move(items_[static_cast<std::size_t>(index)]);
         items_.erase(items_.begin() + index);
     }
+    // Takes the item at index out of the list, unfreed; the items after it move down.
+    std::unique_ptr<T> Prend(int index)
+    {
+        assert(index >= 0 && index < Count());
+        std::unique_ptr<T> item = std::move(items_[static_cast<std::size_t>(index)]);
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+    // Puts the item at index (at the end past it), which the list owns from now on.
+    void Insere(int index, std::unique_ptr<T> item)
+    {
+        const auto place = static_cast<std::size_t>(std::clamp(index, 0, Count()));
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(place), std::move(item));
+    }
     // Swaps the items of the two lists, which own them from then on.
     void Echange(TlistePossedante& autre) noexcept { items_.swap(autre.items_); }
     // Frees every item, first to last, then empties the list.

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,12 @@ public:
     // the others, and their flags follow them.
     std::array<const Tpage*, NbreMaxPages + 1> pagesDesDrapeaux{};
     void SuitDrapeauxPages();
+    // What the graphs hold for one page: its markers, its annotations, its own settings. They
+    // follow the page when pages are deleted, sorted or grouped; those of a deleted page wait,
+    // while Undo can bring the page back, to come back with it.
+    struct TpagePartie;
+    std::map<const Tpage*, std::shared_ptr<TpagePartie>> pagesParties;
+    void SuitDonneesPages(std::array<bool, NbreMaxPages + 1>& lus, std::array<bool, NbreMaxPages + 1>& inacheves);
     // The page's fit ended before it converged, though its parameters hold uncertainties: the
     // document says so beside its fitted flag.
     bool PageInachevee(int p) const;

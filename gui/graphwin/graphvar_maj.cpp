@@ -95,7 +95,8 @@ void TFgrapheVariab::SuitDrapeauxPages()
                 break;
             }
     }
-    // A page no slot knew (new, or put back by an undo) has no flag the document gave it.
+    // A page no slot knew has no flag the document gave it, unless Undo put it back: it has its own.
+    SuitDonneesPages(lus, inacheves);
     ModeleCalcLu = lus;
     ModeleInacheveLu = inacheves;
     pagesDesDrapeaux = pages;
@@ -531,6 +532,7 @@ void TFgrapheVariab::RazFenetre()
     // The flags the document before gave its pages are no longer anybody's.
     ModeleCalcLu.fill(false);
     pagesDesDrapeaux.fill(nullptr);
+    pagesParties.clear();
     ui->AnimationNone->setChecked(true);
     Curseur = curSelect;
     ui->SelectItem->setChecked(true);
