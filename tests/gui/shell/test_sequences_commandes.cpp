@@ -472,9 +472,15 @@ protected:
     };
     // The scratch file the test writes an XML document's Save to.
     static inline QString fichierOracle;
+    // The time of writing aside, and the data crosshairs, which a look moves and which the
+    // native form keeps as layout too.
     static QByteArray SansDate(const QByteArray& xml)
     {
-        return QString::fromUtf8(xml).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>"))).toUtf8();
+        return QString::fromUtf8(xml)
+            .remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")))
+            .remove(QRegularExpression(QStringLiteral("\\s*<CurseursDonnees>.*</CurseursDonnees>"),
+                                       QRegularExpression::DotMatchesEverythingOption))
+            .toUtf8();
     }
     static Etat Releve()
     {
@@ -702,9 +708,7 @@ protected:
         EnregistreSous(deux, filtre);
         const QByteArray retour = Octets(deux);
         if (xml) {
-            const QRegularExpression date(QStringLiteral("<Date>[^<]*</Date>"));
-            EXPECT_EQ(QString::fromUtf8(retour).remove(date).toStdString(),
-                      QString::fromUtf8(aller).remove(date).toStdString());
+            EXPECT_EQ(SansDate(retour).toStdString(), SansDate(aller).toStdString());
         } else {
             EXPECT_EQ(SansDisposition(retour), SansDisposition(aller))
                 << Differences(aller, retour).toStdString();
