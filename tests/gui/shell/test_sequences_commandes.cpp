@@ -2437,7 +2437,7 @@ TEST_F(SequencesCommandes, EveryCommandThatDropsTheParameterGraphsFitSaysSo)
     EnregistreSous(nom, filtreTw3);
     ASSERT_TRUE(Octets(nom).contains("AJUSTEMENT GLB"));
 
-    const auto tape = [this](int colonne, const QString& texte) {
+    const auto tape = [](int colonne, const QString& texte) {
         auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
         ASSERT_TRUE(TapeCellule(grille, 0, colonne, [&texte](QWidget* e) {
             if (auto* champ = qobject_cast<QLineEdit*>(e))
@@ -2445,7 +2445,7 @@ TEST_F(SequencesCommandes, EveryCommandThatDropsTheParameterGraphsFitSaysSo)
             QTest::keyClicks(e, texte);
         }));
     };
-    const auto memo = [this](const QString& de, const QString& en) {
+    const auto memo = [](const QString& de, const QString& en) {
         QStringList lignes = FValeurs->LignesMemo();
         lignes.replaceInStrings(de, en);
         FValeurs->FixeLignesMemo(lignes);
