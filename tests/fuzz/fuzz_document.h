@@ -17,7 +17,9 @@ namespace fuzz {
 
 class UtilisateurMuet : public TinterfaceUtilisateur {
 public:
-    void erreur(const QString&, int) override {}
+    // A reader that tells its failure itself leaves no text for its caller to tell.
+    int erreursDites = 0;
+    void erreur(const QString&, int) override { ++erreursDites; }
     bool question(const QString&, int, bool) override { return false; }
     void message(const QString&) override {}
     bool ouvreDocument(const QString&) override { return false; }
@@ -28,10 +30,15 @@ inline constexpr int lignesDocument = 8;
 inline constexpr int pagesDocument = 2;
 
 // Once per process: the document model and a silent user.
-inline void InitialiseDocument()
+inline UtilisateurMuet& Muet()
 {
     static UtilisateurMuet muet;
-    FixeInterfaceUtilisateur(&muet);
+    return muet;
+}
+
+inline void InitialiseDocument()
+{
+    FixeInterfaceUtilisateur(&Muet());
     FixePompeMessages({});
     InitialisationCompile();
 }

@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RazDocument();
     bool lu = false;
+    const int dites = fuzz::Muet().erreursDites;
     fuzz::Appelle<std::bad_alloc>("ImporteFichierCSV", [&] { lu = ImporteFichierCSV(chemin, true, pasco); });
     fuzz::ExigeNomsValides("ImporteFichierCSV");
     ExigeIntact(chemin, octets, "ImporteFichierCSV");
-    fuzz::Exige(lu || !erreurFichier.isEmpty(), "ImporteFichierCSV", QStringLiteral("a failure without a message"));
+    fuzz::Exige(lu || !erreurFichier.isEmpty() || fuzz::Muet().erreursDites > dites, "ImporteFichierCSV",
+                QStringLiteral("a failure without a message"));
     if (lu)
         ExigePageCourante("ImporteFichierCSV");
 
