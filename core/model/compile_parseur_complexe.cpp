@@ -60,6 +60,9 @@ private:
     static Pelement Nb(double x) { return NouveauNombre(x); }
     static Pelement Zero() { return Pelement(elementZero); }
     static bool EstZero(const Pelement& p) { return p.get() == elementZero; }
+    // An angle in radians (the imaginary part of an exponent) in the program's angle unit, as
+    // COS, SIN and ARG take and give angles.
+    static Pelement Angle(Pelement a) { return EstZero(a) ? std::move(a) : Fn(angle, std::move(a)); }
     static Pelement SommeCarres(Pelement a, Pelement b)
     {
         return Op(u'+', Fn(Carre, std::move(a)), Fn(Carre, std::move(b)));
@@ -326,13 +329,13 @@ Pelement Realisation::PartFonction(Partie partie, const Telement* p)
     case exponentielle:
         switch (partie) {
         case reel:
-            return Op(u'*', Fn(cosinus, Im(x)), Fn(exponentielle, Re(x)));
+            return Op(u'*', Fn(cosinus, Angle(Im(x))), Fn(exponentielle, Re(x)));
         case imaginaire_:
-            return Op(u'*', Fn(exponentielle, Re(x)), Fn(sinus, Im(x)));
+            return Op(u'*', Fn(exponentielle, Re(x)), Fn(sinus, Angle(Im(x))));
         case module:
             return Fn(exponentielle, Re(x));
         case argument_:
-            return Im(x);
+            return Angle(Im(x));
         }
         break;
     default:

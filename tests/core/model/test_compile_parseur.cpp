@@ -180,7 +180,23 @@ TEST_F(Parseur, ComplexesRendusReels)
         EXPECT_FALSE(r.arbre.contains('j'));
         EXPECT_NEAR(Valeur(fonction.calcul.get()), c.valeur, 1e-12);
     }
-    EXPECT_EQ(Lit("RE(EXP(j*x))").arbre, "COS(x)");
+    EXPECT_EQ(Lit("RE(EXP(j*x))").arbre, "COS(ANGLE(x))");
+
+    // The imaginary part of an exponent is in radians whatever the angle unit: exp(0.3j) is
+    // cos 0.3 + j sin 0.3, and its argument 0.3 rad, shown in degrees as 17.188733853924695°.
+    const Cas exponentielles[] = {{"RE(EXP(j*x))", 0.955336489125606},
+                                  {"IM(EXP(2+j*x))", 2.1836153853882174},
+                                  {"ARG(EXP(j*x))", 17.188733853924695},
+                                  {"RE(EXP(2))", 7.38905609893065}};
+    angleEnDegre = true;
+    for (const Cas& c : exponentielles) {
+        SCOPED_TRACE(c.texte);
+        const Lu r = Lit(c.texte);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        if (r.ok)
+            EXPECT_NEAR(Valeur(fonction.calcul.get()), c.valeur, 1e-12);
+    }
+    angleEnDegre = false;
 
     // A filter keeps its complex transfer function.
     Lu r = Lit("FILTRE(x,1/(1+j*f))");
