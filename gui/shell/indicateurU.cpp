@@ -142,22 +142,33 @@ void TindicateurDlg::SaveBtnClick()
 
 void TindicateurDlg::ResetBtnClick()
 {
-    // Pages coloured by an indicator of the old table would keep a dangling indicator: they lose
-    // it instead.
-    for (int p = 1; p <= NbrePages; ++p) {
-        Tpage* page = tabPages[p].get();
-        if (page == nullptr || page->indicateurP == nullptr)
+    // An indicator of the built-in table keeps its object, with the built-in values: the pages
+    // and graphs colouring with it keep it. The others leave the table; a page loses them, and
+    // they stay alive for the graphs that still hold them.
+    TlisteIndicateurs integres;
+    AjouteIndicateursDefaut(integres);
+    for (auto& integre : integres)
+        for (auto& ancien : indicateurs)
+            if (ancien && ancien->nom.compare(integre->nom, Qt::CaseInsensitive) == 0) {
+                *ancien = *integre;
+                integre = std::move(ancien);
+                break;
+            }
+    for (auto& ancien : indicateurs) {
+        if (!ancien)
             continue;
-        for (const auto& ind : indicateurs)
-            if (page->indicateurP == ind.get())
+        for (int p = 1; p <= NbrePages; ++p) {
+            Tpage* page = tabPages[p].get();
+            if (page != nullptr && page->indicateurP == ancien.get())
                 page->indicateurP = nullptr;
+        }
+        indicateursRetires.push_back(std::move(ancien));
     }
     indicateur = nullptr;
     {
         const QSignalBlocker bloque(ui->IndicateurCB);
         ui->IndicateurCB->clear();
-        indicateurs.clear();
-        AjouteIndicateursDefaut(indicateurs);
+        indicateurs = std::move(integres);
         for (const auto& ind : indicateurs)
             AjouteAuChoix(ind.get());
         ui->IndicateurCB->setCurrentIndex(0);

@@ -43,6 +43,10 @@ private:
     // shows the value in force again.
     void CableReel(class QLineEdit* champ, double Tindicateur::*valeur);
     void PeintBande();
+
+    // Indicators a Reset took out of the table: a graph that was colouring with one goes on
+    // reading it until it is given another.
+    TlisteIndicateurs indicateursRetires;
 };
 
 // The one indicator dialog, created at start; null until then.

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -342,6 +343,47 @@ TEST_F(MenusGraphe, TheIndicatorMenuListsTheIndicatorsAndGivesOneToTheGraphAndTh
     EXPECT_EQ(tabPages[1]->indicateurP, liste[1].get());
     G(1).indicateur = nullptr;
     tabPages[1]->indicateurP = nullptr;
+}
+
+TEST_F(MenusGraphe, ResetOfTheIndicatorsLeavesTheGraphAndThePageTheIndicatorOfTheSameName)
+{
+    std::unique_ptr<TindicateurDlg> propre;
+    if (indicateurDlg == nullptr)
+        propre = std::make_unique<TindicateurDlg>();
+    ASSERT_NE(indicateurDlg, nullptr);
+    const QTemporaryDir dossier;
+    const QString nomIni = indicateurDlg->nomIni, nomIniBis = indicateurDlg->nomIniBis;
+    indicateurDlg->nomIni = dossier.filePath(QStringLiteral("indicateur.ini"));
+    indicateurDlg->nomIniBis = indicateurDlg->nomIni;
+    QMenu* menu = FgrapheVariab->MenuIndicateur;
+    Q_EMIT menu->aboutToShow();
+    const int methylRed = IndexIndicateur(indicateurDlg->indicateurs, QStringLiteral("Methyl Red"));
+    ASSERT_GE(methylRed, 0);
+    menu->actions()[methylRed]->trigger();
+    indicateurDlg->indicateurs[static_cast<std::size_t>(methylRed)]->pKa = 9;
+    indicateurDlg->findChild<QAbstractButton*>(QStringLiteral("ResetBtn"))->click();
+
+    // Methyl Red of the built-in table (pKa 5.3, turning from 4.4 to 6.2), on the graph and on
+    // the page that coloured with it.
+    const Tindicateur* apres = indicateurDlg->indicateurs[5].get();
+    EXPECT_EQ(apres->nom, "Methyl Red");
+    EXPECT_EQ(apres->pKa, 5.3);
+    EXPECT_EQ(G(1).indicateur, apres);
+    EXPECT_EQ(tabPages[1]->indicateurP, apres);
+    Redessine();
+
+    // An indicator of the user's own leaves the page; the graph still reads it while it shows.
+    indicateurDlg->AddBtnClick();
+    Q_EMIT menu->aboutToShow();
+    menu->actions().back()->trigger();
+    indicateurDlg->ResetBtnClick();
+    EXPECT_EQ(tabPages[1]->indicateurP, nullptr);
+    ASSERT_NE(G(1).indicateur, nullptr);
+    EXPECT_EQ(G(1).indicateur->nom, "BBT");
+    Redessine();
+    G(1).indicateur = nullptr;
+    indicateurDlg->nomIni = nomIni;
+    indicateurDlg->nomIniBis = nomIniBis;
 }
 
 TEST_F(MenusGraphe, TheCoordinatesItemKeepsTheAnnotationsWhenTheQuantitiesStay)
