@@ -451,6 +451,7 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
                              pg.lisse, s.fenetre, s.reel, s.imag, s.ampl, c_spectre);
             s.NbreFFT = N;
             s.Periode = periode;
+            s.etat = EtatFFT();
             if (N != -1) {
                 pg.NbreFFT = N;
                 pg.Periode = periode;
@@ -536,6 +537,8 @@ bool TspectresFFT::RendSpectre(Tpage& page, int p, TcodeGrandeur q)
         if (N != -1) {
             page.NbreFFT = N;
             page.PeriodeFFT = s.Periode;
+            // As if computed here: the state of this spectrum, not of the last one computed.
+            FixeEtatFFT(s.etat);
             RendColonne(tabGrandeurs[cFrequence]->valeurPropre, s.frequence, false, N / 2 + 1, N / 2 + 1);
         }
         return true;

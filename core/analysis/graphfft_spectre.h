@@ -159,6 +159,9 @@ private:
         TVecteur frequence; // the frequency axis up to N/2
         int NbreFFT = -1;   // N; -1 when the range was too short to transform
         double Periode = 0;
+        // What the transform left for the computations that follow it on the same spectrum
+        // (the fine amplitude spectrum reads its zero-padding correction).
+        TetatFFT etat;
         bool rendu = false;
     };
     std::vector<Page> pages_;

@@ -359,6 +359,46 @@ TEST_F(SpectresFFT, ReducedOrdinateOfLinesAndOfEnvelopes)
     EXPECT_DOUBLE_EQ((*s.courbesFrequence[1].Y)[0], enveloppe[0] / Amax);
 }
 
+// Zero-padded pages of 1000 and 700 rows, their spectra computed apart from the rebuild as the
+// window's worker computes them: the fine spectrum of each page is scaled by its own padding
+// (1024/1000 and 1024/700). A sine of amplitude 2 at 488.28125 Hz, a bin of the fine spectrum of
+// 16384 points at 8 kHz, peaks there at 2/n |DFT|: 1.99884430653307 and 1.99611474174905.
+TEST_F(SpectresFFT, EnvelopesOfSpectraComputedApartKeepTheirOwnPadding)
+{
+    Document(2, 1000);
+    tabPages[2]->EcritNmes(700);
+    for (int p = 1; p <= 2; ++p)
+        Signal("y", p, 8000, [](double t) { return 2 * std::sin(2 * pi * 488.28125 * t); });
+    const bool gardeZeros = avecZeroPadding;
+    avecZeroPadding = true;
+    pageCourante = 1;
+    TspectresFFT s;
+    s.ListeY = {"y"};
+    s.superposePage = true;
+    s.enveloppeSpectre = true;
+    ASSERT_TRUE(s.PrepareSpectres(QString()));
+    std::unique_ptr<TcalculSpectres> calcul = s.PrepareCalcul(0);
+    ASSERT_NE(calcul, nullptr);
+    const std::atomic<bool> arret{false};
+    calcul->Calcule(arret);
+    ASSERT_TRUE(s.InstalleCalcul(std::move(calcul)));
+    s.GenereSpectres();
+    avecZeroPadding = gardeZeros;
+    const double attendus[] = {1.99884430653307, 1.99611474174905};
+    int vues = 0;
+    for (const TcourbeFFT& c : s.courbesFrequence) {
+        if (!c.enveloppe)
+            continue;
+        SCOPED_TRACE(c.page);
+        const TVecteur& a = *c.Y;
+        const auto pic = std::max_element(a.begin(), a.begin() + c.nbre) - a.begin();
+        EXPECT_EQ((*c.X)[pic], 488.28125);
+        EXPECT_NEAR(a[pic], attendus[c.page - 1], 1e-9);
+        ++vues;
+    }
+    EXPECT_EQ(vues, 2);
+}
+
 TEST_F(SpectresFFT, MoreThan128PeaksKeepTheHighest)
 {
     // 200 lines on bins 8, 16 .. 1600 of decreasing heights.
