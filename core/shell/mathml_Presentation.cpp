@@ -79,6 +79,27 @@ bool EstOppose(const Telement* p)
     return p && p->TypeElement == Fonction && p->CodeF == oppose;
 }
 
+// The word operators (AND, OR, XOR, NAND, MOD) bind as loosely as a sum in the language, which a
+// reader of the formula does not know.
+bool EstMotOperateur(const Telement* p)
+{
+    return p && p->TypeElement == Operateur &&
+           (p->CodeOp == u'A' || p->CodeOp == u'O' || p->CodeOp == u'X' || p->CodeOp == u'N' ||
+            p->CodeOp == u'M');
+}
+
+bool EstOperandeAdditif(const Telement* p)
+{
+    return EstSommeOuDifference(p) || EstMotOperateur(p);
+}
+
+// A condition reads "if ..., then ..., else ..." with nothing to close it: whatever follows it
+// would be taken for the end of its last branch.
+bool EstCondition(const Telement* p)
+{
+    return p && p->TypeElement == IfThenElse;
+}
+
 // A term that a power or a square would bind to its last part only: an operation, an opposite,
 // an inverse or a negative number.
 bool DemandeParenthesesPuissance(const Telement* p)
@@ -87,6 +108,7 @@ bool DemandeParenthesesPuissance(const Telement* p)
         return false;
     switch (p->TypeElement) {
     case Operateur:
+    case IfThenElse:
         return true;
     case Fonction:
         return p->CodeF == oppose || p->CodeF == inverse || p->CodeF == Carre;
@@ -97,18 +119,36 @@ bool DemandeParenthesesPuissance(const Telement* p)
     }
 }
 
+// Whether operand o of the operation p keeps its parentheses (droite: the right operand). A sum
+// or difference under a product or an angle keeps them, so does one subtracted, an opposite
+// multiplied and an operation raised to a power; a word operator keeps them under any operation
+// but its own chain, and a condition under any operation but a fraction.
+bool DemandeParentheses(const Telement* p, const Telement* o, bool droite)
+{
+    const char16_t op = p->CodeOp;
+    if (o == nullptr || op == u'/')
+        return false;
+    if (op == u'^')
+        return !droite && DemandeParenthesesPuissance(o);
+    if (EstCondition(o))
+        return true;
+    if (op == u'#' || op == u'&' || op == u'*' || op == u'@' || (op == u'-' && droite))
+        return EstOperandeAdditif(o) || EstOppose(o);
+    if (EstMotOperateur(p))
+        return EstOperandeAdditif(o) && (droite || o->CodeOp != op);
+    if (op == u'+' || op == u'-')
+        return EstMotOperateur(o);
+    return false;
+}
+
 QString OperateurMathML(const Telement* p)
 {
     const char16_t op = p->CodeOp;
     QString L = ElementMathML(p->OperG.get());
     QString R = ElementMathML(p->OperD.get());
-    // A sum or difference under a product, a power or an angle keeps its parentheses; so does one
-    // subtracted, and an opposite multiplied.
-    const bool produit = op == u'#' || op == u'&' || op == u'*' || op == u'@';
-    if (op == u'^' ? DemandeParenthesesPuissance(p->OperG.get())
-                   : produit && (EstSommeOuDifference(p->OperG.get()) || EstOppose(p->OperG.get())))
+    if (DemandeParentheses(p, p->OperG.get(), false))
         L = Parentheses(L);
-    if ((produit || op == u'-') && (EstSommeOuDifference(p->OperD.get()) || EstOppose(p->OperD.get())))
+    if (DemandeParentheses(p, p->OperD.get(), true))
         R = Parentheses(R);
     switch (op) {
     case u'+':
@@ -167,7 +207,9 @@ QString FonctionMathML(const Telement* p)
         // The unit step, written Υ (the capital upsilon, without accent).
         return Ligne(Mo(QStringLiteral("&#933;")) + Parentheses(T));
     case oppose:
-        return Ligne(Mo(QStringLiteral("-")) + (EstSommeOuDifference(p->Operand.get()) ? Parentheses(T) : T));
+        return Ligne(
+            Mo(QStringLiteral("-")) +
+            (EstOperandeAdditif(p->Operand.get()) || EstCondition(p->Operand.get()) ? Parentheses(T) : T));
     case inverse:
         return QStringLiteral("<m:mfrac><m:mn>1</m:mn>") + T + QStringLiteral("</m:mfrac>");
     case Carre:

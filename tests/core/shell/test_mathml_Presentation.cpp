@@ -204,6 +204,25 @@ TEST_F(VueMathML, OperateursEtParentheses)
         {Op(u'+', G(a), Op(u'-', G(b), G(c))), "a+b-c"},
         {Op(u'^', Op(u'^', G(a), G(b)), G(c)), "(a^{b})^{c}"},
         {Op(u'^', G(a), Op(u'^', G(b), G(c))), "a^{b^{c}}"},
+        // The word operators bind as loosely as a sum in the language: as operands they keep
+        // their parentheses, and so do their compound operands; a chain of one reads as typed.
+        {Op(u'M', G(a), Op(u'+', G(b), G(c))), "a MOD (b+c)"},
+        {Op(u'M', Op(u'+', G(a), G(b)), G(c)), "(a+b) MOD c"},
+        {Op(u'*', G(a), Op(u'M', G(b), G(c))), "a·(b MOD c)"},
+        {Op(u'*', Op(u'M', G(a), G(b)), G(c)), "(a MOD b)·c"},
+        {Op(u'-', G(a), Op(u'M', G(b), G(c))), "a-(b MOD c)"},
+        {Op(u'+', Op(u'M', G(a), G(b)), G(c)), "(a MOD b)+c"},
+        {Op(u'^', Op(u'M', G(a), G(b)), N(2)), "(a MOD b)^{2}"},
+        {Op(u'A', Op(u'A', G(a), G(b)), G(c)), "a AND b AND c"},
+        {Op(u'A', G(a), Op(u'O', G(b), G(c))), "a AND (b OR c)"},
+        {NouvelleFonction(oppose, Op(u'M', G(a), G(b))), "-(a MOD b)"},
+        // A condition has nothing to close its last branch: what follows it stays outside.
+        {Op(u'+', NouveauSiAlorsSinon(Op(u'<', G(a), G(b)), G(b), G(c)), N(1)),
+         "( if a<b , then b , else c)+1"},
+        {Op(u'*', N(2), NouveauSiAlorsSinon(Op(u'<', G(a), G(b)), G(b), G(c))),
+         "2·( if a<b , then b , else c)"},
+        {Op(u'/', NouveauSiAlorsSinon(Op(u'<', G(a), G(b)), G(b), G(c)), N(2)),
+         "{ if a<b , then b , else c}/{2}"},
     };
     for (const auto& [arbre, lecture] : cas) {
         SCOPED_TRACE(lecture.toStdString());
