@@ -71,6 +71,14 @@ bool MarqueurProche(const TgrapheTav& G, const Tequivalence& e, TindiceMonde m, 
     return false;
 }
 
+// Save keeps the markers and the annotations of the graphs: a key that leaves, moves or takes one
+// away is a change Exit asks about.
+void NoteChangementClavier()
+{
+    if (pageCourante > 0)
+        modifDonnees = true;
+}
+
 bool CurseurLecture(Tcurseur c)
 {
     return c == curReticule || c == curReticuleData || c == curEquivalence || c == curReticuleDataNew;
@@ -241,6 +249,7 @@ bool TFgrapheVariab::FormShortCut(int Key, Qt::KeyboardModifiers Shift)
             Tdessin* d = G.DessinCourant;
             G.DessinCourant = nullptr;
             G.SupprimeDessin(d);
+            NoteChangementClavier();
             InvalideGraphe(indexGrCourant);
             return true;
         }
@@ -264,8 +273,10 @@ bool TFgrapheVariab::FormShortCut(int Key, Qt::KeyboardModifiers Shift)
                     supprime = true;
                 }
             }
-            if (supprime)
+            if (supprime) {
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
+            }
         }
         if (supprime)
             return true;
@@ -409,6 +420,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && ligne >= 0) {
             Key = 0;
             G.AjouteEquivalence(ligne, true);
+            NoteChangementClavier();
             if (G.indexCourbeEquivalence >= 0)
                 SetPointCourant(ligne, G.indexCourbeEquivalence);
             EffaceStatut();
@@ -421,6 +433,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             Key = 0;
             e->DrawFugitif();
             e->SetValeurEquivalence(r);
+            NoteChangementClavier();
             EffaceStatut();
             MontreValeurEquivalence(G, r);
             e->DrawFugitif();
@@ -454,6 +467,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
                     }
                 }
             if (supprime) {
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
                 Key = 0;
                 return;
@@ -462,6 +476,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             if (Tdessin* d = G.DessinCourant) {
                 G.DessinCourant = nullptr;
                 G.SupprimeDessin(d);
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
                 Key = 0;
                 return;
@@ -530,8 +545,10 @@ void TFgrapheVariab::LaisseTrace()
                 retire = true;
             }
         }
-        if (retire)
+        if (retire) {
+            NoteChangementClavier();
             InvalideGraphe(indexGrCourant);
+        }
         return retire;
     };
     // A marker from (x1, y1) to (x2, y2) at (ve, phe), with its row in the visible marker table.
@@ -544,6 +561,7 @@ void TFgrapheVariab::LaisseTrace()
         if (x2 != x1)
             e->pente = (y2 - y1) / (x2 - x1);
         liste->Add(std::move(e));
+        NoteChangementClavier();
         if (CurseurModeleDlg != nullptr && CurseurModeleDlg->isVisible()) {
             auto* table = CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"));
             const TlisteEquivalence* page1 = MarqueursPage(*Graphes[1]);
