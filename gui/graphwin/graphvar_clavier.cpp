@@ -117,6 +117,24 @@ int LigneNavigation(int Key, int ligne, int n)
     return std::clamp(ligne, 0, std::max(n - 1, 0));
 }
 
+// The keys that move the slider of the parameter animation.
+bool EstCleAnimation(int Key)
+{
+    switch (Key) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool EstNavigation(int Key)
 {
     return LigneNavigation(Key, 0, 1) >= 0;
@@ -324,7 +342,9 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     }
     const bool majuscule = (Shift & Qt::ShiftModifier) != 0;
 
-    if (ui->AnimationParam->isChecked()) {
+    // With the parameter animation the keys that move along a range move its slider; the other
+    // keys (Esc, Enter, Backspace ...) act as they do without it.
+    if (ui->AnimationParam->isChecked() && EstCleAnimation(Key)) {
         const int k = ParamAnimCourant;
         QSlider* curseur = k >= 0 && k < MaxParamAnimation ? tabParamAnimation[static_cast<std::size_t>(k)].sliderA : nullptr;
         if (curseur == nullptr)

@@ -139,6 +139,17 @@ TEST_F(ClavierGraphe, WithTheParameterAnimationTheKeysMoveTheSlider)
         EXPECT_EQ(curseur.value(), c.valeur) << c.cle;
     }
     EXPECT_EQ(FgrapheVariab->positionPointeur, pointeur);
+    // The other keys act as without the animation: Esc ends the crosshair tool, Backspace takes
+    // the mark under the pointer away.
+    Item("CurReticuleItem")->trigger();
+    Pointe(Boite(1)->rect().center());
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(Marqueurs().Count(), 1);
+    Touche(Qt::Key_Escape);
+    EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+    Touche(Qt::Key_Backspace);
+    EXPECT_EQ(Marqueurs().Count(), 0);
+    EXPECT_EQ(curseur.value(), 8);
     tabParamAnimation[0].sliderA = nullptr;
     Item("AnimationNone")->setChecked(true);
 }
