@@ -303,11 +303,13 @@ void TtransfertGraphe::Lit()
         case Tsection::options: {
             optionGr = TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitEntierLigne()));
             optionModele = TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitEntierLigne()) & 0x7U);
+            // The settings shared by every graph, within what the window's own section and the
+            // dialogs give them: a size from a file is not drawn far past the screen.
             bool ok = false;
             const int trace = LitLigne().trimmed().toInt(&ok);
-            traceDefaut = static_cast<std::uint8_t>(ok ? trace : 1);
-            ordreBSpline = LitEntierLigne();
-            dimPointBase = LitEntierLigne();
+            traceDefaut = static_cast<std::uint8_t>(ok && trace >= 0 && trace <= 2 ? trace : 1);
+            ordreBSpline = std::clamp(LitEntierLigne(), 3, 7);
+            dimPointBase = std::clamp(LitEntierLigne(), 1, 20);
             UseDefaut = LitBooleenLigne();
             UseDefautX = LitBooleenLigne();
             SuperposePage = LitBooleenLigne();

@@ -347,7 +347,7 @@ void TFgrapheVariab::OptionsModeleBtnClick()
     // The options a document keeps, as they were: changing one of them is a change Save writes.
     const auto documentees = [this] {
         return std::tuple{GrapheCourant->OptionModele.bits(), avecChi2, uniteSIActive, avecEllipse,
-                          avecBandeConfiance, avecBandePrediction};
+                          avecBandeConfiance, avecBandePrediction, avecOrigineEquaDiff};
     };
     const auto avant = documentees();
     const int resultat = dlg.exec();

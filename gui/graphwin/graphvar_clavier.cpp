@@ -71,6 +71,14 @@ bool MarqueurProche(const TgrapheTav& G, const Tequivalence& e, TindiceMonde m, 
     return false;
 }
 
+// Save keeps the markers and the annotations of the graphs: a key that leaves, moves or takes one
+// away is a change Exit asks about.
+void NoteChangementClavier()
+{
+    if (pageCourante > 0)
+        modifDonnees = true;
+}
+
 bool CurseurLecture(Tcurseur c)
 {
     return c == curReticule || c == curReticuleData || c == curEquivalence || c == curReticuleDataNew;
@@ -107,6 +115,24 @@ int LigneNavigation(int Key, int ligne, int n)
         return -1;
     }
     return std::clamp(ligne, 0, std::max(n - 1, 0));
+}
+
+// The keys that move the slider of the parameter animation.
+bool EstCleAnimation(int Key)
+{
+    switch (Key) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool EstNavigation(int Key)
@@ -241,6 +267,7 @@ bool TFgrapheVariab::FormShortCut(int Key, Qt::KeyboardModifiers Shift)
             Tdessin* d = G.DessinCourant;
             G.DessinCourant = nullptr;
             G.SupprimeDessin(d);
+            NoteChangementClavier();
             InvalideGraphe(indexGrCourant);
             return true;
         }
@@ -264,8 +291,10 @@ bool TFgrapheVariab::FormShortCut(int Key, Qt::KeyboardModifiers Shift)
                     supprime = true;
                 }
             }
-            if (supprime)
+            if (supprime) {
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
+            }
         }
         if (supprime)
             return true;
@@ -313,7 +342,9 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     }
     const bool majuscule = (Shift & Qt::ShiftModifier) != 0;
 
-    if (ui->AnimationParam->isChecked()) {
+    // With the parameter animation the keys that move along a range move its slider; the other
+    // keys (Esc, Enter, Backspace ...) act as they do without it.
+    if (ui->AnimationParam->isChecked() && EstCleAnimation(Key)) {
         const int k = ParamAnimCourant;
         QSlider* curseur = k >= 0 && k < MaxParamAnimation ? tabParamAnimation[static_cast<std::size_t>(k)].sliderA : nullptr;
         if (curseur == nullptr)
@@ -409,6 +440,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && ligne >= 0) {
             Key = 0;
             G.AjouteEquivalence(ligne, true);
+            NoteChangementClavier();
             if (G.indexCourbeEquivalence >= 0)
                 SetPointCourant(ligne, G.indexCourbeEquivalence);
             EffaceStatut();
@@ -421,6 +453,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             Key = 0;
             e->DrawFugitif();
             e->SetValeurEquivalence(r);
+            NoteChangementClavier();
             EffaceStatut();
             MontreValeurEquivalence(G, r);
             e->DrawFugitif();
@@ -454,6 +487,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
                     }
                 }
             if (supprime) {
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
                 Key = 0;
                 return;
@@ -462,6 +496,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             if (Tdessin* d = G.DessinCourant) {
                 G.DessinCourant = nullptr;
                 G.SupprimeDessin(d);
+                NoteChangementClavier();
                 InvalideGraphe(indexGrCourant);
                 Key = 0;
                 return;
@@ -530,8 +565,10 @@ void TFgrapheVariab::LaisseTrace()
                 retire = true;
             }
         }
-        if (retire)
+        if (retire) {
+            NoteChangementClavier();
             InvalideGraphe(indexGrCourant);
+        }
         return retire;
     };
     // A marker from (x1, y1) to (x2, y2) at (ve, phe), with its row in the visible marker table.
@@ -544,6 +581,7 @@ void TFgrapheVariab::LaisseTrace()
         if (x2 != x1)
             e->pente = (y2 - y1) / (x2 - x1);
         liste->Add(std::move(e));
+        NoteChangementClavier();
         if (CurseurModeleDlg != nullptr && CurseurModeleDlg->isVisible()) {
             auto* table = CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"));
             const TlisteEquivalence* page1 = MarqueursPage(*Graphes[1]);

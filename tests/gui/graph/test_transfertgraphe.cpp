@@ -289,6 +289,26 @@ TEST_F(Transfert, SectionsCutShortUnknownOrLongerThanRead)
             EXPECT_EQ(t.PasPoint, 3);
         }
     }
+
+    // The settings every graph shares, out of their ranges in a file: the nearest they can take.
+    struct HorsBornes {
+        const char* trace;
+        const char* ordre;
+        const char* dimension;
+        int traceLue;
+        int ordreLu;
+        int dimensionLue;
+    };
+    for (const HorsBornes& h : {HorsBornes{"7", "1000", "2000000000", 1, 7, 20}, HorsBornes{"-1", "-5", "0", 1, 3, 1}}) {
+        SCOPED_TRACE(h.dimension);
+        TtransfertGraphe t;
+        const QStringList options = {"&13 OPTIONS", "0", "0", h.trace, h.ordre, h.dimension, "0", "0",
+                                     "0",           "0", "-1", "0",    "0",     "1"};
+        EXPECT_EQ(lit(t, bloc(options)), "&1 SUITE");
+        EXPECT_EQ(traceDefaut, h.traceLue);
+        EXPECT_EQ(ordreBSpline, h.ordreLu);
+        EXPECT_EQ(dimPointBase, h.dimensionLue);
+    }
 }
 
 TEST_F(Transfert, TheIndicatorByItsPlaceInTheDialogsList)

@@ -183,6 +183,26 @@ TEST_F(CommandesFenetre, OptionsDAjustementAppliqueesSurOKSeulement)
     EXPECT_EQ(fenetre->messagesPostes, (std::vector<std::pair<std::uint32_t, int>>{{WM_TAV_CALCUL, 1}}));
 }
 
+// Save keeps these options with the document: each changed in the fit options is a change Exit
+// asks about.
+TEST_F(CommandesFenetre, LesOptionsDAjustementQueLeDocumentGardeSontDesChangements)
+{
+    Ajuste();
+    for (const char* boite : {"AjusteOrigineCB", "BandeConfianceCB", "EchelleModeleCB", "UniteSICB"}) {
+        SCOPED_TRACE(boite);
+        bool avant = false;
+        Repond([boite, &avant](QDialog& dlg) {
+            auto* coche = dlg.findChild<QCheckBox*>(boite);
+            avant = coche->isChecked();
+            coche->setChecked(!avant);
+            Clique(dlg, "OKBtn");
+        });
+        modifDonnees = false;
+        Action("OptionsModeleItem")->trigger();
+        EXPECT_TRUE(modifDonnees);
+    }
+}
+
 TEST_F(CommandesFenetre, InterrupteursDesIncertitudes)
 {
     Ajuste();

@@ -139,6 +139,17 @@ TEST_F(ClavierGraphe, WithTheParameterAnimationTheKeysMoveTheSlider)
         EXPECT_EQ(curseur.value(), c.valeur) << c.cle;
     }
     EXPECT_EQ(FgrapheVariab->positionPointeur, pointeur);
+    // The other keys act as without the animation: Esc ends the crosshair tool, Backspace takes
+    // the mark under the pointer away.
+    Item("CurReticuleItem")->trigger();
+    Pointe(Boite(1)->rect().center());
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(Marqueurs().Count(), 1);
+    Touche(Qt::Key_Escape);
+    EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+    Touche(Qt::Key_Backspace);
+    EXPECT_EQ(Marqueurs().Count(), 0);
+    EXPECT_EQ(curseur.value(), 8);
     tabParamAnimation[0].sliderA = nullptr;
     Item("AnimationNone")->setChecked(true);
 }
@@ -254,6 +265,92 @@ TEST_F(ClavierGraphe, F10SavesThePositionOfACursorToolOnly)
     EXPECT_EQ(FgrapheVariab->varYPos, G(1).monde[mondeY].Axe);
     EXPECT_EQ(FgrapheVariab->varXPos, G(1).monde[mondeX].Axe);
     EXPECT_EQ(G(1).valeurCurseur[coX], 1.5);
+}
+
+// Save keeps the markers, the annotations and the rows of the page: each key that changes one of
+// them is a change Exit asks about, in a document read and not saved since.
+TEST_F(ClavierGraphe, WhatTheKeysLeaveOrTakeAwayIsAChangeToSave)
+{
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+    struct Cas {
+        const char* nom;
+        std::function<void()> touches;
+        int marqueurs;
+        int dessins;
+    };
+    const QPoint a = Pixel(4);
+    const QPoint b = Pixel(12);
+    const Cas cas[] = {
+        {"space leaves a crosshair mark",
+         [&] {
+             Item("CurReticuleItem")->trigger();
+             Pointe(a);
+             Touche(Qt::Key_Space);
+         },
+         1, 0},
+        {"space leaves a second one", [&] {
+             Pointe(b);
+             Touche(Qt::Key_Space);
+         },
+         2, 0},
+        {"space takes the mark within reach away", [&] { Touche(Qt::Key_Space); }, 1, 0},
+        {"delete takes a crosshair mark away",
+         [&] {
+             Touche(Qt::Key_Space);
+             modifDonnees = false;
+             Pointe(b + QPoint(3, 3));
+             Touche(Qt::Key_Delete);
+         },
+         1, 0},
+        {"delete takes the annotation under the pointer away",
+         [&] {
+             Touche(Qt::Key_Escape);
+             ASSERT_EQ(FgrapheVariab->Curseur, curSelect);
+             Tdessin* ligne = LigneGraphe(5, 16, 12, 10);
+             Redessine();
+             modifDonnees = false;
+             const QPoint p(ligne->x1i, ligne->y1i);
+             Pointe(p);
+             G(1).SetDessinCourant(p.x(), p.y());
+             ASSERT_EQ(G(1).DessinCourant, ligne);
+             Touche(Qt::Key_Delete);
+         },
+         1, 0},
+        {"backspace takes the marks within reach away",
+         [&] {
+             Item("CurReticuleItem")->trigger();
+             Pointe(b);
+             Touche(Qt::Key_Space);
+             Touche(Qt::Key_Escape);
+             modifDonnees = false;
+             Pointe(b + QPoint(2, -2));
+             Touche(Qt::Key_Backspace);
+         },
+         1, 0},
+        {"an arrow takes the current tangent to the next row",
+         [&] {
+             Touche(Qt::Key_Escape);
+             auto tangente = std::make_unique<Tequivalence>(5, 16, 5, 16, 5, 16, 3, &G(1));
+             tangente->ligneRappel = lrTangente;
+             G(1).EquivalenceCourante = tangente.get();
+             Marqueurs().Add(std::move(tangente));
+             G(1).indexCourbeEquivalence = 0;
+             FgrapheVariab->Curseur = curEquivalence;
+             modifDonnees = false;
+             Touche(Qt::Key_Right);
+             EXPECT_EQ(G(1).EquivalenceCourante->ve, tabPages[1]->ValeurVar[0][6]);
+         },
+         2, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The change before is counted: the flag goes back to that of a document just read.
+        modifDonnees = false;
+        c.touches();
+        EXPECT_EQ(Marqueurs().Count(), c.marqueurs);
+        EXPECT_EQ(G(1).Dessins.Count(), c.dessins);
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+    }
 }
 
 } // namespace
