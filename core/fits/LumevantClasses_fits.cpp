@@ -467,9 +467,10 @@ void TFits::ParseHeader(std::int64_t& Offset)
             }
             const int k = NAxisIndex(motCle);
             if (k >= 1 && k <= FHduCore.NAxis) {
-                // A length the core cannot hold is left at 0, which the core check refuses.
+                // A length whose row of samples would not fit the 32-bit byte counts of a
+                // region is left at 0, which the core check refuses, rather than cut to fewer bits.
                 const std::int64_t v = StrToInteger(lit(i).Value.Str);
-                FHduCore.NAxisn[std::size_t(k - 1)] = v >= 1 && v <= 65535 ? std::uint16_t(v) : 0;
+                FHduCore.NAxisn[std::size_t(k - 1)] = v >= 1 && v <= cNAxisMax ? std::uint32_t(v) : 0;
                 ++compte;
             }
         }

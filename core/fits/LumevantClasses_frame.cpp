@@ -315,8 +315,8 @@ TDataHandle TFitsFrame::MakeDataHandle(const TRgn& Rgn) const
     handle.Stream = FStream;
     handle.StreamOffset = FDataOffset;
     handle.BitPix = FHduCore.BitPix;
-    handle.NAxis1 = std::uint16_t(NAxis1());
-    handle.NAxis2 = std::uint16_t(NAxis2());
+    handle.NAxis1 = std::uint32_t(NAxis1());
+    handle.NAxis2 = std::uint32_t(NAxis2());
     handle.BScale = FHduCore.BScale;
     handle.BZero = FHduCore.BZero;
     return handle;

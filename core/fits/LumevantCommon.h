@@ -48,7 +48,7 @@ enum TRep : std::uint8_t {
 };
 
 using TA08u1 = std::vector<std::uint8_t>;
-using TA16u1 = std::vector<std::uint16_t>;
+using TA32u1 = std::vector<std::uint32_t>;
 using TA16c1 = std::vector<std::int16_t>;
 using TA32f1 = std::vector<float>;
 using TA32c1 = std::vector<std::int32_t>;
@@ -78,12 +78,18 @@ using TSpectre = std::vector<double>;
 // ---------------------------------------------------------------------------------------------
 // Header core: the header keywords the library interprets itself, with their defaults.
 
+// The longest axis a header may give: a row of 8-byte samples, and one more, stays within the
+// 32-bit byte counts of a region and of a read buffer.
+inline constexpr std::int64_t cNAxisMax = std::int64_t(1) << 27;
+
 struct THduCore {
     bool Simple = false;
     bool isSpectre = false;
     TBitPix BitPix = biUnknown;
     std::uint16_t NAxis = 0;
-    TA16u1 NAxisn; // NAXIS1 ... NAXISn, element 0 is NAXIS1
+    // NAXIS1 ... NAXISn, element 0 is NAXIS1: a spectrum can hold far more than 65535 samples,
+    // up to cNAxisMax.
+    TA32u1 NAxisn;
     double BScale = 1.0;
     double BZero = 0.0;
     double Lambda0 = 0.0;
@@ -215,8 +221,8 @@ struct TDataHandle {
     TStream* Stream = nullptr;
     std::int64_t StreamOffset = 0; // first byte of the HDU's data array
     TBitPix BitPix = biUnknown;
-    std::uint16_t NAxis1 = 0; // samples per data row
-    std::uint16_t NAxis2 = 0; // rows of the data
+    std::uint32_t NAxis1 = 0; // samples per data row
+    std::uint32_t NAxis2 = 0; // rows of the data
     double BScale = 1.0;
     double BZero = 0.0;
 };

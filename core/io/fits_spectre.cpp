@@ -136,6 +136,9 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
         AfficheMessage(texteSansSpectre);
         return false;
     }
+    // A page holds at most NbreLignesMax rows: a longer spectrum is refused before it is read.
+    if (coeur.NAxisn.empty() || coeur.NAxisn[0] > static_cast<std::uint32_t>(NbreLignesMax))
+        throw EErreur(texteAjoutImpossible);
     Lumevant::TSpectre lambda, intensite;
     fits->SpectreRead(lambda, intensite);
     const std::size_t n = intensite.size();

@@ -548,6 +548,7 @@ void ImporteCalculsTw3(const QString& NomFichier)
         resultat = true;
         std::vector<TcodeGrandeur> constantes;
         std::vector<bool> constantesCreees;
+        std::vector<TconversionFusion> conversionsConstantes; // by the file's constant position
         bool premierePage = false;
         while (resultat && !premierePage && !ligneCourante.isEmpty()) {
             if (!ligneCourante.startsWith(MarqueurFichier)) {
@@ -560,7 +561,10 @@ void ImporteCalculsTw3(const QString& NomFichier)
                 resultat = LitConstantes(n, constantes, constantesCreees, texteNomsIncompatibles);
                 LitLigne();
             } else if (ReglagesConstantes(enTete)) {
-                LitReglagesConstantesCreees(enTete, n, constantes, constantesCreees);
+                // The file's constants are written in its units: 2.5 N/cm go into k in N/m as 250.
+                // A unit that does not convert stops the import before anything is applied.
+                resultat = LitReglagesConstantesCreees(enTete, n, constantes, constantesCreees,
+                                                       &conversionsConstantes);
                 LitLigne();
             } else if (Contient(enTete, "NOM VAR")) {
                 // The file's experimental variables must be the document's.
@@ -599,9 +603,11 @@ void ImporteCalculsTw3(const QString& NomFichier)
                         for (int i = 0; i < m; ++i) {
                             double x = 0;
                             LitReelLigne(x);
-                            if (page && i < static_cast<int>(constantes.size()) &&
-                                constantes[static_cast<std::size_t>(i)] != grandeurInconnue)
-                                page->ValeurConst[constantes[static_cast<std::size_t>(i)]] = x;
+                            const auto k = static_cast<std::size_t>(i);
+                            if (page && k < constantes.size() && constantes[k] != grandeurInconnue)
+                                page->ValeurConst[constantes[k]] = k < conversionsConstantes.size()
+                                                                       ? conversionsConstantes[k].Convertit(x)
+                                                                       : x;
                         }
                         if (page)
                             AffecteConstParam(*page, false);

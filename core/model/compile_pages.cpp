@@ -232,6 +232,48 @@ void GroupePages()
     EnvoieMessageMaj(MajGroupePage, 0);
 }
 
+namespace {
+
+// What page n held in one constant: its value and uncertainty, or its text.
+struct TconstanteDePage {
+    const Tgrandeur* constante;
+    int page;
+    double valeur;
+    double incertitude;
+    QString texte;
+};
+
+// Constant c of page n becomes the constant "c<n>" of the first page, with its value and
+// uncertainty (or its text), its unit and its meaning. A name taken by another kind of quantity,
+// or a full table, leaves it out.
+void AjouteConstanteDePage(const TconstanteDePage& lue, Tpage& premiere)
+{
+    const Tgrandeur& c = *lue.constante;
+    const QString nom = c.nom + QString::number(lue.page);
+    const TcodeGrandeur avant = IndexGrandeur(nom);
+    if (avant != grandeurInconnue &&
+        (tabGrandeurs[avant]->genreG != Constante || tabGrandeurs[avant]->fonct->genreC != c.fonct->genreC))
+        return;
+    const TcodeGrandeur index = AjouteGrandeurExpPlacee(nom, Constante);
+    if (index == grandeurInconnue || tabGrandeurs[index] == &c)
+        return;
+    Tgrandeur& copie = *tabGrandeurs[index];
+    if (avant == grandeurInconnue) {
+        copie.fonct->genreC = c.fonct->genreC;
+        copie.RecopieUnite(c);
+        copie.fonct->expression = c.fonct->expression;
+        MajListesGrandeurs();
+    }
+    if (c.fonct->genreC == g_texte) {
+        premiere.TexteConst[index] = lue.texte;
+        return;
+    }
+    premiere.ValeurConst[index] = lue.valeur;
+    premiere.IncertConst[index] = lue.incertitude;
+}
+
+} // namespace
+
 void GroupeColonnes()
 {
     if (NbrePages < 1 || !PagesCompletes())
@@ -244,6 +286,15 @@ void GroupeColonnes()
     std::vector<Tgrandeur*> textes;
     for (int j = 0; j < NbreVariabTexte; ++j)
         textes.push_back(tabGrandeurs[indexVariabTexte[j]]);
+    // A page's constants hold one value each: page n's become constants of their own on the
+    // first page, as its columns do, rather than giving way to the first page's values. They are
+    // made once every column has its place, in the order of the pages.
+    std::vector<Tgrandeur*> constantes;
+    std::vector<TconstanteDePage> constantesLues;
+    for (int j = 0; j < NbreConstExp; ++j)
+        constantes.push_back(tabGrandeurs[indexConstExp[j]]);
+    for (int j = 0; j < NbreConstTexte; ++j)
+        constantes.push_back(tabGrandeurs[indexConstTexte[j]]);
     for (int n = NbrePages; n >= 2; --n) {
         const Tpage& source = *tabPages[n];
         Tpage& premiere = *tabPages[1];
@@ -296,8 +347,15 @@ void GroupeColonnes()
             for (int r = 0; r < n1 && static_cast<std::size_t>(r) < numeros.size(); ++r)
                 numeros[static_cast<std::size_t>(r)] = r;
         }
+        for (const Tgrandeur* c : constantes)
+            constantesLues.push_back({c, n, source.ValeurConst[c->indexG], source.IncertConst[c->indexG],
+                                      source.TexteConst[c->indexG]});
         SupprimePage(n, false);
     }
+    std::stable_sort(constantesLues.begin(), constantesLues.end(),
+                     [](const TconstanteDePage& a, const TconstanteDePage& b) { return a.page < b.page; });
+    for (const TconstanteDePage& lue : constantesLues)
+        AjouteConstanteDePage(lue, *tabPages[1]);
     pageCourante = 1;
     LieePageCourante();
     EnvoieMessageMaj(MajPage, 0);

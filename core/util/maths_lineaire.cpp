@@ -74,7 +74,28 @@ void ProduitComplexe(const Tcomplexe& a, const Tcomplexe& b, Tcomplexe& r)
 void QuotientComplexe(const Tcomplexe& a, const Tcomplexe& b, Tcomplexe& r)
 {
     const double d = b.re * b.re + b.im * b.im;
-    r = {(a.re * b.re + a.im * b.im) / d, (b.re * a.im - b.im * a.re) / d};
+    if (std::isnormal(d)) {
+        const Tcomplexe z{(a.re * b.re + a.im * b.im) / d, (b.re * a.im - b.im * a.re) / d};
+        if (std::isfinite(z.re) && std::isfinite(z.im)) {
+            r = z;
+            return;
+        }
+    }
+    if (b.re == 0 && b.im == 0) {
+        r = complexeNaN;
+        return;
+    }
+    // |b|² overflows past 1e154 and underflows below 1e-154, and the products of the parts past
+    // 1e308, where the quotient itself is an ordinary number: scaled by the larger part of b.
+    if (std::abs(b.re) >= std::abs(b.im)) {
+        const double q = b.im / b.re;
+        const double e = b.re + b.im * q;
+        r = {(a.re + a.im * q) / e, (a.im - a.re * q) / e};
+    } else {
+        const double q = b.re / b.im;
+        const double e = b.re * q + b.im;
+        r = {(a.re * q + a.im) / e, (a.im * q - a.re) / e};
+    }
 }
 
 double ModuleComplexe(const Tcomplexe& z)

@@ -211,10 +211,13 @@ QString FormatGeneral(double x, int chiffres)
     return x < 0 ? u'-' + s : s;
 }
 
-// Fixed notation with `decimales` decimals and the user's decimal separator.
+// Fixed notation with `decimales` decimals and the user's decimal separator. A value that rounds
+// to zero has no sign to show: -0.004 with two decimals is "0.00".
 QString FormatFixe(double x, int decimales)
 {
     QString s = QString::number(x, 'f', std::max(decimales, 0));
+    if (s.startsWith(u'-') && std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        s.remove(0, 1);
     s.replace(u'.', separateurDecimal());
     return s;
 }
@@ -897,11 +900,7 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
     n = std::min(n, 6);
     const int k = std::max(0, n + e - px);
     const double echelle = coeffPuissance(e);
-    QString valeur = FormatFixe(Anombre / echelle, k);
-    // A value that rounds to zero has no sign to show.
-    if (valeur.startsWith(u'-') &&
-        std::none_of(valeur.cbegin(), valeur.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
-        valeur.remove(0, 1);
+    const QString valeur = FormatFixe(Anombre / echelle, k);
     const QString valeurs = valeur +
                             (latex ? QStringLiteral("+-") : QStringLiteral(" \u00B1")) +
                             FormatFixe(U95 / echelle, kIncertitude);

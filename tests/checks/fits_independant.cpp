@@ -202,7 +202,7 @@ TEST_F(FitsIndependant, NotreLecteurLitLesFichiersDeLOracle)
         const auto fits = TFitsFileBitmap::CreateJoin(QString::fromStdString(chemin), 64);
         const THduCore& core = fits->HduCore();
         EXPECT_EQ(BitPixToInt(core.BitPix), c.bitpix);
-        EXPECT_EQ(core.NAxisn, TA16u1({cCols, cRows}));
+        EXPECT_EQ(core.NAxisn, TA32u1({cCols, cRows}));
         EXPECT_EQ(core.BScale, c.bscale);
         EXPECT_EQ(core.BZero, c.bzero);
 

@@ -50,7 +50,7 @@ QStringList Coeur(const QString& BitPix, const QStringList& Axes)
     return cartes;
 }
 
-THduCore CoeurFait(TBitPix BitPix, TA16u1 Axes)
+THduCore CoeurFait(TBitPix BitPix, TA32u1 Axes)
 {
     THduCore c;
     c.Simple = true;
@@ -174,6 +174,12 @@ TEST(LumevantClasses, CoeurLuDansLEntete)
          c + QStringList{Valeur("CRVAL1", "10"), Valeur("CDELT1", "3"), Valeur("MINWAVE", "400"),
                          Valeur("MAXWAVE", "700")},
          400, 1, 1, "", ""},
+        // A long string carried on over CONTINUE cards leaves the cards after it read.
+        {"chaine sur CONTINUE",
+         c + QStringList{Valeur("OBJECT", "'a night of long exposures on the nebula, with &'"),
+                         QStringLiteral("CONTINUE  'clouds at the end&'"), QStringLiteral("CONTINUE  ''"),
+                         Valeur("XUNITS", "'nm'")},
+         0, 1, 1, "nm", ""},
         {"MINWAVE nul",
          c + QStringList{Valeur("CRVAL1", "10"), Valeur("CDELT1", "3"), Valeur("MINWAVE", "0")}, 10, 3, 1, "",
          ""},
@@ -188,7 +194,7 @@ TEST(LumevantClasses, CoeurLuDansLEntete)
         const THduCore& coeur = fits->HduCore();
         EXPECT_TRUE(coeur.Simple);
         EXPECT_EQ(coeur.BitPix, bi32f);
-        EXPECT_EQ(coeur.NAxisn, TA16u1({300}));
+        EXPECT_EQ(coeur.NAxisn, TA32u1({300}));
         EXPECT_DOUBLE_EQ(coeur.Lambda0, k.lambda0);
         EXPECT_DOUBLE_EQ(coeur.DeltaLambda, k.deltaLambda);
         EXPECT_EQ(coeur.BScale, k.bScale);
@@ -201,7 +207,7 @@ TEST(LumevantClasses, CoeurLuDansLEntete)
         Octets(Entete({Valeur("SIMPLE", "T"), Valeur("BITPIX", "8"), Valeur("NAXIS", "'2'"),
                        Valeur("NAXIS1", "3"), Valeur("NAXIS2", "4")})) +
         Motif(12));
-    EXPECT_EQ(TFitsHeader::CreateJoin(&guillemets)->HduCore().NAxisn, TA16u1({3, 4}));
+    EXPECT_EQ(TFitsHeader::CreateJoin(&guillemets)->HduCore().NAxisn, TA32u1({3, 4}));
 }
 
 TEST(LumevantClasses, SpectreEtCoeurRefuse)
@@ -221,8 +227,12 @@ TEST(LumevantClasses, SpectreEtCoeurRefuse)
         {"sans BITPIX", QStringList{Valeur("SIMPLE", "T"), Valeur("NAXIS", "0")}, false, false},
         {"NAXIS2 absent", Coeur("16", {"10", "5"}).mid(0, 4), false, false},
         {"axe nul", Coeur("16", {"0"}), false, false},
-        // Lengths and counts the core cannot hold are refused, not cut to 16 bits.
-        {"NAXIS1 = 70000", Coeur("16", {"70000"}), false, false},
+        // A spectrum of more than 65535 samples is held whole; lengths and counts the core
+        // cannot hold are refused, not cut to fewer bits.
+        {"NAXIS1 = 70000", Coeur("16", {"70000"}), true, true},
+        {"NAXIS1 = 2^27", Coeur("16", {"134217728"}), true, true},
+        {"NAXIS1 = 2^27 + 1", Coeur("16", {"134217729"}), false, false},
+        {"NAXIS1 = 2^32 + 10", Coeur("16", {"4294967306"}), false, false},
         {"NAXIS1 negatif", Coeur("16", {"-3"}), false, false},
         {"NAXIS = 65537",
          QStringList{Valeur("SIMPLE", "T"), Valeur("BITPIX", "16"), Valeur("NAXIS", "65537"),
@@ -240,7 +250,7 @@ TEST(LumevantClasses, SpectreEtCoeurRefuse)
         EXPECT_EQ(fits->HduOffset(), 0);
         EXPECT_EQ(fits->HduCore().isSpectre, c.spectre);
         EXPECT_EQ(Code([&] { fits->Controle(fits->HduCore()); }), c.valide ? 0 : 3006);
-        EXPECT_NE(fits->HduCore().NAxisn, TA16u1({4464}));
+        EXPECT_NE(fits->HduCore().NAxisn, TA32u1({4464}));
     }
 }
 
@@ -308,7 +318,7 @@ TEST(LumevantClasses, NouvelleUnite)
     EXPECT_EQ(reste, QString(28 * 80, ' '));
 
     TMemoryStream grand;
-    TA16u1 axes(31, 1);
+    TA32u1 axes(31, 1);
     EXPECT_EQ(TFitsHeader::CreateMade(&grand, CoeurFait(bi08u, axes))->LineCapacity(), 72);
 
     // An invalid core is refused before the stream is touched.

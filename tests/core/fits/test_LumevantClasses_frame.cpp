@@ -13,7 +13,7 @@ namespace uniteessai {
 
 namespace {
 
-THduCore Noyau(TBitPix BitPix, std::vector<std::uint16_t> Axes, double BScale = 1.0, double BZero = 0.0)
+THduCore Noyau(TBitPix BitPix, TA32u1 Axes, double BScale = 1.0, double BZero = 0.0)
 {
     THduCore core;
     core.Simple = true;
@@ -88,7 +88,7 @@ TEST(FitsFrame, RepresentationParDefaut)
 
 TEST(FitsFrame, CreateMadeRefuseAutreChoseQueUnOuDeuxAxesSansToucherAuFlux)
 {
-    for (const auto& axes : {std::vector<std::uint16_t>{}, std::vector<std::uint16_t>{2, 2, 2}}) {
+    for (const auto& axes : {TA32u1{}, TA32u1{2, 2, 2}}) {
         SCOPED_TRACE(axes.size());
         const TOctets avant(3000, 0xAB);
         TMemoryStream flux(avant);

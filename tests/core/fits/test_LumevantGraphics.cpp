@@ -314,7 +314,7 @@ TEST_F(FitsFichier, NouveauFichier)
     EXPECT_EQ(contenu.count(char(0xEE)), 0);
     {
         const auto fits = TFitsFileBitmap::CreateJoin(chemin, 64);
-        EXPECT_EQ(fits->HduCore().NAxisn, TA16u1({100, 50}));
+        EXPECT_EQ(fits->HduCore().NAxisn, TA32u1({100, 50}));
         EXPECT_EQ(fits->HduCore().BZero, 32768.0);
         TSpectre intensite;
         fits->DataRead(intensite);

@@ -71,6 +71,16 @@ TEST_F(SpectreFits, UniteDeLongueurDOndeEtFacteur)
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 
+// A spectrum of more than 65535 points is read whole: every row, up to the last wavelength.
+TEST_F(SpectreFits, UnSpectreDePlusDe65535PointsEstLuEntier)
+{
+    ASSERT_TRUE(ImporteFichierFits(Spectre("nm", 70000)));
+    ASSERT_EQ(tabPages[1]->nmes(), 70000);
+    EXPECT_DOUBLE_EQ(V("λ", 65536), 4000 + 2 * 65536.0);
+    EXPECT_DOUBLE_EQ(V("λ", 69999), 4000 + 2 * 69999.0);
+    EXPECT_DOUBLE_EQ(V("I", 69999), 69999.5);
+}
+
 // A spectrum added to a document converts its axis and its intensities to the document's units,
 // and is refused where they do not convert. Every pair of axis kinds: wavelengths with and
 // without a unit, frequencies, velocities, redshifts and pixels, into a document of each.

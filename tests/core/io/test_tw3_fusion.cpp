@@ -283,3 +283,55 @@ TEST_F(FusionTw3, LesValeursPassentDansLUniteDuDocument)
     EXPECT_TRUE(utilisateur.textesErreurs().front().contains("does not convert"))
         << qPrintable(utilisateur.textesErreurs().front());
 }
+
+// The constants of the file's first page are written in the file's units: importing the
+// calculations sets them in the document's (2.5 N/cm are 250 N/m, 20 °C are 293.15 K); a unit
+// that does not convert stops the import, saying why, before any calculation is taken.
+TEST_F(FusionTw3, LImportDesCalculsMetLesConstantesDansLUniteDuDocument)
+{
+    {
+        const int x = Ajoute("x").indexG;
+        const int k = Ajoute("k", Constante, g_experimentale, "N/cm").indexG;
+        const int theta = Ajoute("theta", Constante, g_experimentale, "°C").indexG;
+        Tpage& page = PageValeurs("p1", {{x, {1}}});
+        page.ValeurConst[k] = 2.5;
+        page.ValeurConst[theta] = 20;
+        vue.memo = {"F=k*x"};
+    }
+    const QString autre = Autre();
+
+    struct Cas {
+        const char* uniteK;
+        double k;     // hand-converted value, or NaN when the import must be refused
+        double theta; // in kelvins
+    };
+    const Cas cas[] = {{"N/m", 250, 293.15}, {"N/cm", 2.5, 293.15}, {"kg", std::nan(""), 0}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.uniteK);
+        RazDocument();
+        vue.Vide();
+        vue.calculsImportes = 0;
+        utilisateur.erreurs.clear();
+        Ajoute("x");
+        const int k = Ajoute("k", Constante, g_experimentale, c.uniteK).indexG;
+        const int theta = Ajoute("theta", Constante, g_experimentale, "K").indexG;
+        PageValeurs("mesures", {{IndexGrandeur("x"), {3}}});
+        tabPages[1]->ValeurConst[k] = 7;
+        tabPages[1]->ValeurConst[theta] = 1;
+        ImporteCalculsTw3(autre);
+        if (std::isnan(c.k)) {
+            ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+            EXPECT_TRUE(utilisateur.textesErreurs().front().contains("does not convert"))
+                << qPrintable(utilisateur.textesErreurs().front());
+            EXPECT_TRUE(vue.memo.isEmpty());
+            EXPECT_EQ(tabPages[1]->ValeurConst[k], 7);
+            EXPECT_EQ(vue.calculsImportes, 0);
+            continue;
+        }
+        EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'|'));
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[k], c.k);
+        EXPECT_NEAR(tabPages[1]->ValeurConst[theta], c.theta, 1e-9);
+        EXPECT_EQ(vue.memo, (QStringList{"'Added", "F=k*x", ""}));
+        EXPECT_EQ(tabGrandeurs[k]->nomUnite(), c.uniteK);
+    }
+}

@@ -127,6 +127,28 @@ TEST_F(TransfertBlocs, ChaqueBinGardeLesBitsDuParcours)
         Compare(arbre.get(), nom);
 }
 
+// A high-pass of order 20 far above its cut-off passes everything: (j·f)^20 and 1 + (j·f)^20 are
+// both 1e160 at f = 1e8, and their quotient is 1, not the NaN of two infinite squared moduli.
+TEST_F(TransfertBlocs, UnOrdreEleveLoinDeLaCoupureGardeSonGain)
+{
+    const auto jf20 = [this] {
+        return OperationT(u'^', OperationT(u'*', UniteJ(), NouvelleGrandeur(f)), NombreT(20));
+    };
+    const Pelement arbre = OperationT(u'/', jf20(), OperationT(u'+', NombreT(1), jf20()));
+    f->valeurCourante = 1e8;
+    Tcomplexe H{};
+    ValeurElementComplexe(const_cast<Telement*>(arbre.get()), H);
+    EXPECT_NEAR(H.re, 1, 1e-12);
+    EXPECT_NEAR(H.im, 0, 1e-12);
+    frequences.assign(1, 1e8);
+    TtransfertBlocs programme(arbre.get(), f, i);
+    ASSERT_TRUE(programme.Possible());
+    const Tcomplexe* blocs = programme.Evalue(frequences, 0, 1);
+    ASSERT_NE(blocs, nullptr);
+    EXPECT_NEAR(blocs[0].re, 1, 1e-12);
+    EXPECT_NEAR(blocs[0].im, 0, 1e-12);
+}
+
 TEST_F(TransfertBlocs, LeParcoursRestePourLesConditionsEtLaDroiteReelle)
 {
     const Pelement cas[] = {

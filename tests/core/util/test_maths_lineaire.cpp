@@ -124,6 +124,37 @@ TEST(Complexes, Operations)
     EXPECT_DOUBLE_EQ(ModuleComplexe({3, 4}), 5);
 }
 
+// Quotients whose divisor's squared modulus leaves the doubles (beyond 1e154 or below 1e-154)
+// while the quotient is an ordinary number; references from Python's complex division.
+TEST(Complexes, QuotientLoinDeUn)
+{
+    struct Cas {
+        Tcomplexe a, b, attendu;
+    };
+    const Cas cas[] = {
+        {{1e200, 1e200}, {1e200, 2e200}, {0.6000000000000001, -0.2}},
+        {{3e300, -4e300}, {1e300, 2e300}, {-1.0, -2.0}},
+        {{1, 1}, {1e-200, 1e-200}, {1e200, 0}},
+        {{2, -1}, {3e-170, -4e-170}, {4e169, 2e169}},
+        {{1, 2}, {3, 4}, {0.44, 0.08}},
+        {{1e-300, 5e-301}, {2e-300, 0}, {0.5, 0.25}},
+        {{1e300, 1e300}, {1e10, 1e10}, {1e290, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.a.re << "+j" << c.a.im << " / " << c.b.re << "+j" << c.b.im);
+        Tcomplexe r{};
+        QuotientComplexe(c.a, c.b, r);
+        EXPECT_NEAR(r.re, c.attendu.re, 1e-15 * std::abs(c.attendu.re));
+        EXPECT_NEAR(r.im, c.attendu.im, 1e-15 * std::abs(c.attendu.im));
+        // The result may be the dividend or the divisor.
+        Tcomplexe a = c.a, b = c.b;
+        QuotientComplexe(a, c.b, a);
+        QuotientComplexe(c.a, b, b);
+        EXPECT_EQ(a.re, r.re);
+        EXPECT_EQ(b.im, r.im);
+    }
+}
+
 TEST(Complexes, Argument)
 {
     struct Cas {

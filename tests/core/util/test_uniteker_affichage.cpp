@@ -277,6 +277,10 @@ TEST_F(UnitesAffichage, NombresParFormat)
         {1.5, fExponent, 3, u"1.50"},
         {1.5, fFixed, 3, u"1.500"},
         {2, fFixed, 2, u"2.00"},
+        // A value that rounds to zero has no sign to show; one that does not keeps it.
+        {-0.004, fFixed, 2, u"0.00"},
+        {-0.0, fFixed, 1, u"0.0"},
+        {-0.005001, fFixed, 2, u"-0.01"},
         {1.5, fDefaut, 4, u"1.500"},
         {std::numeric_limits<double>::quiet_NaN(), fFixed, 2, u""},
         {std::numeric_limits<double>::quiet_NaN(), fHexa, 2, u""},
@@ -286,6 +290,14 @@ TEST_F(UnitesAffichage, NombresParFormat)
         SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
         EXPECT_EQ(FormatNombreU(c.x, c.format, c.precision), QString::fromUtf16(c.attendu));
     }
+    // The same with the unit, as the table, a report and a graph's label write it.
+    Tunite x = lueNommee(u"m", "x");
+    x.FormatU = fFixed;
+    x.PrecisionU = 2;
+    EXPECT_EQ(x.formatValeurEtUnite(-0.004), QStringLiteral("0.00 m"));
+    Tunite celsius = lueNommee(u"\u00B0C", "T");
+    celsius.PrecisionU = 1;
+    EXPECT_EQ(celsius.formatValeurEtUnite(-0.04), QStringLiteral("0.0 \u00B0C"));
 }
 
 TEST_F(UnitesAffichage, TitresDAxesEtPentes)

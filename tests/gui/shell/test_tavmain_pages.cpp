@@ -444,4 +444,49 @@ TEST_F(PanneauPages, GrouperGardeLesTextesEtLesColonnesLeurUniteEtLeursIncertitu
     }
 }
 
+// Pages as columns: each page's constants hold one value, so page n's constant k becomes the
+// first page's constant k<n>, with its value, uncertainty, unit and meaning; a text constant its
+// text. The first page keeps its own.
+TEST_F(PanneauPages, GrouperEnColonnesGardeLesConstantesDeChaquePage)
+{
+    Document(3, 2);
+    Tgrandeur* k = Ajoute("k", Constante, "N/m");
+    k->fonct->expression = QStringLiteral("raideur");
+    Tgrandeur* lieu = Ajoute("lieu", Constante);
+    lieu->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    for (int p = 1; p <= 3; ++p) {
+        tabPages[p]->ValeurConst[k->indexG] = 10.0 * p;
+        tabPages[p]->IncertConst[k->indexG] = 0.5 * p;
+        tabPages[p]->TexteConst[lieu->indexG] = QStringLiteral("bench %1").arg(p);
+    }
+    CreeAvecGrandeurs();
+    NomFichierData = dossier.filePath("mesures.tw3");
+
+    utilisateur.reponses = {true};
+    Commande("GrouperColonnesItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    const Tpage& page = *tabPages[1];
+    EXPECT_EQ(page.ValeurConst[IndexGrandeur("k")], 10);
+    EXPECT_EQ(page.TexteConst[IndexGrandeur("lieu")], "bench 1");
+    for (int n = 2; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const TcodeGrandeur kn = IndexGrandeur(QStringLiteral("k%1").arg(n));
+        ASSERT_NE(kn, grandeurInconnue);
+        EXPECT_EQ(tabGrandeurs[kn]->genreG, Constante);
+        EXPECT_EQ(tabGrandeurs[kn]->fonct->genreC, g_experimentale);
+        EXPECT_EQ(tabGrandeurs[kn]->nomUnite(), "N/m");
+        EXPECT_EQ(tabGrandeurs[kn]->fonct->expression, "raideur");
+        EXPECT_EQ(page.ValeurConst[kn], 10.0 * n);
+        EXPECT_EQ(page.IncertConst[kn], 0.5 * n);
+        const TcodeGrandeur lieun = IndexGrandeur(QStringLiteral("lieu%1").arg(n));
+        ASSERT_NE(lieun, grandeurInconnue);
+        EXPECT_EQ(tabGrandeurs[lieun]->fonct->genreC, g_texte);
+        EXPECT_EQ(page.TexteConst[lieun], QStringLiteral("bench %1").arg(n));
+        EXPECT_EQ(page.ValeurVar[IndexGrandeur(QStringLiteral("u%1").arg(n))][1], 10.0 * n + 1);
+    }
+    EXPECT_EQ(NbreConstExp, 3);
+    EXPECT_EQ(NbreConstTexte, 3);
+}
+
 } // namespace
