@@ -405,8 +405,8 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
     return true;
 }
 
-// Swallows what the file model's own reader sends it: the model no longer lists folders, it answers
-// for the files asked of it. Each swallowed call may follow a change of its filters, whose sort it
+// Swallows what the file model's own reader sends it: the model no longer takes in the folders its
+// reader lists, it answers for the files asked of it. Each swallowed call may follow a change of its filters, whose sort it
 // would have started: the rows are checked against them.
 class Baillon : public QObject {
 public:

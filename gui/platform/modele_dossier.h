@@ -5,7 +5,9 @@
 // dialog for most of a second as it was entered. This model stands between the dialog's views and
 // its file model: it lists the folder the file model is sent to by names, sorted as that model sorts,
 // and asks the file model only about the rows a view shows or the dialog picks, a file at a time.
-// The file model no longer lists its folders itself.
+// The file model no longer takes in the folders it lists. Its reader still reads the information of
+// every file of each folder the dialog is sent to, on a thread of its own: a file model asks for it
+// whenever its root changes, and nothing outside the model can spare or stop that reading.
 #include <QAbstractProxyModel>
 #include <QDir>
 #include <QFileInfo>
