@@ -56,6 +56,13 @@ void PointStoechiometrique(double x1, double y1, double x2, double y2, double& v
     phe = (coeffStoechBecher * y1 + coeffStoechBurette * y2) / total;
 }
 
+double PenteDesColonnes(double derivee, const Tgrandeur* x, const Tgrandeur* y)
+{
+    if (!uniteSIActive || x == nullptr || y == nullptr || x->puissance == y->puissance)
+        return derivee;
+    return derivee * Puissance10(x->puissance - y->puissance);
+}
+
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, double ve0, double phe0,
                   double& ve, double& phe)
 {
@@ -114,7 +121,7 @@ void Tequivalence::SetValeurEquivalence(int i)
         tabPages[static_cast<std::size_t>(pageCourante)]) {
         const TVecteur& D = tabPages[static_cast<std::size_t>(pageCourante)]->ValeurVar[d];
         if (i < static_cast<int>(D.size())) {
-            pente = D[static_cast<std::size_t>(i)];
+            pente = PenteDesColonnes(D[static_cast<std::size_t>(i)], c.varX, c.varY);
         }
     }
 }

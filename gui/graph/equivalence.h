@@ -93,6 +93,11 @@ int ComparerEquivalences(const Tequivalence& item1, const Tequivalence& item2);
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, double ve0, double phe0,
                   double& ve, double& phe);
 
+// A value of the derivative quantity of y against x as a slope in the units the columns of x and
+// y are held in: with SI units active the derivative quantity holds its values in coherent units,
+// whereas the columns keep the units they were typed in.
+double PenteDesColonnes(double derivee, const Tgrandeur* x, const Tgrandeur* y);
+
 // The point between (x1, y1) and (x2, y2) weighted by the stoichiometric coefficients of the
 // beaker and of the burette.
 void PointStoechiometrique(double x1, double y1, double x2, double y2, double& ve, double& phe);

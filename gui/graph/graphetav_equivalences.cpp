@@ -193,7 +193,10 @@ bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTa
     PointStoechiometrique(resultat.x1, resultat.y1, resultat.x2, resultat.y2, ve0, phe0);
 
     // The line of the tangents' slope through the weighted point, met on the data from the
-    // middle of the two rows towards the intersection.
+    // middle of the two rows towards the intersection; its slope is taken in the units of the
+    // columns it meets.
+    const double penteColonnes =
+        PenteDesColonnes(penteTg, monde[mondeX].Axe, monde[static_cast<std::size_t>(mondeDerivee)].Axe);
     const Tmonde& m0 = monde[mondeX];
     double ve = m0.maxi;
     double phe = 0;
@@ -203,7 +206,7 @@ bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTa
     const int essais = std::min(std::abs(k - j), 16) + 1;
     bool accepte = false;
     for (int essai = 0; essai < essais && k >= i && k <= j && k + 1 < n; ++essai) {
-        const bool coupe = CoupeSegment(*v.X, *v.Y, k, penteTg, ve0, phe0, ve, phe);
+        const bool coupe = CoupeSegment(*v.X, *v.Y, k, penteColonnes, ve0, phe0, ve, phe);
         if (essai == 0) {
             veMilieu = ve;
             pheMilieu = phe;

@@ -29,6 +29,7 @@ protected:
         g.EquivalenceCourante = nullptr;
         ligneRappelCourante = lrEquivalence;
         ajouteLigneExpressions = AjouteLigneFValeurs;
+        uniteSIActive = false;
         GraphePlace::TearDown();
     }
 

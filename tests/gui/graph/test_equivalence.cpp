@@ -88,6 +88,28 @@ TEST_F(Marques, EitherSideOfAnAsymmetricJumpGivesTheSameEquivalence)
     }
 }
 
+// With SI units active the derivative quantity holds pH per cubic metre while the volumes stay
+// in millilitres: the tangents still have the slope of the curve drawn. The titration's
+// equivalence stands at 10 mL, and its slope at 8 mL is 1/ln 10 · (0.1/0.2 + 1/18) = 0.2413 pH/mL
+// (from the charge balance), which the derivative of rows 0.5 mL apart gives to within 0.02.
+TEST_F(Marques, SIUnitsLeaveTheTangentsInTheUnitsOfTheGraph)
+{
+    uniteSIActive = true;
+    titrage();
+    ASSERT_EQ(v->puissance, -6);
+    g.AjouteEquivalence(16, true);
+    ASSERT_EQ(marques().Count(), 1);
+    EXPECT_NEAR(marques()[0]->ve, 10, 0.03);
+    EXPECT_NEAR(marques()[0]->pente, 0.2413, 0.02);
+    // The tangent that follows the mouse before the click.
+    ligneRappelCourante = lrTangente;
+    g.setCourbeDerivee();
+    ASSERT_NE(g.EquivalenceCourante, nullptr);
+    g.EquivalenceCourante->SetValeurEquivalence(16);
+    EXPECT_EQ(g.EquivalenceCourante->ve, 8);
+    EXPECT_NEAR(g.EquivalenceCourante->pente, 0.2413, 0.02);
+}
+
 TEST_F(Marques, ASecondMarkerAtTheSameRowTogglesTheFirstOff)
 {
     titrage();
