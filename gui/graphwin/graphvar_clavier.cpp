@@ -16,6 +16,7 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_nombres.h"
 

@@ -258,7 +258,8 @@ void TFgrapheVariab::TableauXYItemClick()
 
 namespace {
 
-// Removes, on every page of G, the markers of the kinds `genre` accepts.
+// Removes, on every page of G, the markers of the kinds `genre` accepts. Save keeps the markers:
+// one taken away is a change Exit asks about.
 template <typename Genre> void VideMarqueurs(TgrapheTav& G, Genre genre)
 {
     for (int p = 1; p <= NbreMaxPages && p < nbreListesEquivalence; ++p) {
@@ -268,6 +269,8 @@ template <typename Genre> void VideMarqueurs(TgrapheTav& G, Genre genre)
                 if (G.EquivalenceCourante == liste[i])
                     G.EquivalenceCourante = nullptr;
                 liste.Delete(i);
+                if (pageCourante > 0)
+                    modifDonnees = true;
             }
     }
 }

@@ -247,6 +247,9 @@ void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModi
         const int r = G.PointProche(px, py, ie, true, ligneRappelCourante == lrTangente);
         if (r >= 0) {
             G.AjouteEquivalence(r, true);
+            // Save keeps the markers: one placed is a change Exit asks about.
+            if (pageCourante > 0)
+                modifDonnees = true;
             InvalideGraphe(indexGrCourant);
         }
         SetPointCourant(r, ie);
@@ -513,7 +516,9 @@ void TFgrapheVariab::EffaceZone(int x, int y)
     if (supprime) {
         EnvoieMessageMaj(MajSupprPoint);
     } else {
-        G.SupprReticule(x, y);
+        // Save keeps the crosshair markers: one taken away is a change Exit asks about.
+        if (G.SupprReticule(x, y) && pageCourante > 0)
+            modifDonnees = true;
         InvalideGraphe(indexGrCourant);
     }
     if (!Effaces)

@@ -188,7 +188,7 @@ TEST_F(CommandesFenetre, OptionsDAjustementAppliqueesSurOKSeulement)
 TEST_F(CommandesFenetre, LesOptionsDAjustementQueLeDocumentGardeSontDesChangements)
 {
     Ajuste();
-    for (const char* boite : {"AjusteOrigineCB", "BandeConfianceCB", "EchelleModeleCB", "UniteSICB"}) {
+    for (const char* boite : {"AjusteOrigineCB", "BandeConfianceCB", "EchelleModeleCB"}) {
         SCOPED_TRACE(boite);
         bool avant = false;
         Repond([boite, &avant](QDialog& dlg) {

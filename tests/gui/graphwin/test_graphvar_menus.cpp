@@ -108,14 +108,19 @@ TEST_F(MenusGraphe, TheResetItemsEmptyEveryPageOfEveryShownGraphOfTheirKindOnly)
     EXPECT_EQ(Item("FinReticuleItem")->text(), "End of free crosshairs (ESC)");
     EXPECT_TRUE(Item("ViderTangenteItem")->isVisible());
     EXPECT_TRUE(Item("SavePosItemBis")->isVisible());
+    // Save keeps the markers: each reset is a change Exit asks about.
+    modifDonnees = false;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item("ViderXYItemBis")).center());
     for (int i : {1, 2})
         for (int p : {1, 2})
             EXPECT_EQ(Genres(i, p), (std::vector<TligneRappel>{lrTangente, lrEquivalence})) << i << p;
+    EXPECT_TRUE(modifDonnees);
+    modifDonnees = false;
     Item("ViderTangenteItem")->trigger();
     for (int i : {1, 2})
         for (int p : {1, 2})
             EXPECT_TRUE(Genres(i, p).empty()) << i << p;
+    EXPECT_TRUE(modifDonnees);
 }
 
 TEST_F(MenusGraphe, SavingTheTangentPositionKeepsTheMarkerAndItsResetItem)

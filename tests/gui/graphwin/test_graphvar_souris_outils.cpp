@@ -182,11 +182,14 @@ TEST_F(OutilsSouris, ARefusedDeletionRemovesTheCrosshairMarkerUnderTheRelease)
     G1().Equivalences[1].Add(std::move(marqueur));
     fenetre->AffecteCurseur(curEfface);
     utilisateur->reponses = {false};
+    modifDonnees = false;
     Trace(cadre.topLeft(), coin);
     ASSERT_EQ(utilisateur->questions.size(), 1U);
     EXPECT_TRUE(utilisateur->questions[0].texte.startsWith("Deletion of selected data"));
     EXPECT_EQ(Page().nmes(), 20);
     EXPECT_EQ(G1().Equivalences[1].Count(), 0);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the markers";
+    modifDonnees = false;
 }
 
 TEST_F(OutilsSouris, TheEraserRectangleDeletesThePointsInsideItAndNoRowOutside)
@@ -453,8 +456,11 @@ TEST_F(OutilsSouris, ATangentThatMakesTheDerivativeKeepsTheFit)
     Redessine(gmValeurs);
     // The tool chooses its curve again once the paint is over.
     QCoreApplication::processEvents();
+    modifDonnees = false;
     Appui(Pixel(6));
     EXPECT_EQ(G1().Equivalences[1].Count(), 1);
+    EXPECT_TRUE(modifDonnees) << "Save keeps the markers";
+    modifDonnees = false;
 }
 
 TEST_F(OutilsSouris, WithThePanelOpenAPanMovesTheViewAndWithItClosedItDrawsTheBounds)
