@@ -384,10 +384,11 @@ void TpanneauPages::PageGrouperItemClick()
     modifDonnees = true;
     // A page holds one value per constant: the user learns which values the grouping let go.
     if (!perdues.isEmpty())
-        AfficheMessage((perdues.size() == 1 ? QStringLiteral("The constant %1 differed from page to page: the grouped "
-                                                             "page keeps the value of the first page grouped.")
-                                            : QStringLiteral("The constants %1 differed from page to page: the grouped "
-                                                             "page keeps the values of the first page grouped."))
+        AfficheMessage((perdues.size() == 1
+                            ? QStringLiteral("The constant %1 differed from page to page: the grouped "
+                                             "page keeps the value of the first page grouped.")
+                            : QStringLiteral("The constants %1 differed from page to page: the grouped "
+                                             "page keeps the values of the first page grouped."))
                            .arg(perdues.join(QStringLiteral(", "))) +
                        QStringLiteral(" Edit > Cancel group brings the pages back."));
 }

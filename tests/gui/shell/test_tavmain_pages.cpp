@@ -514,14 +514,16 @@ TEST_F(PanneauPages, GrouperDitQuellesConstantesLesPagesDonnaientAutrement)
     CreeAvecGrandeurs();
     NomFichierData = dossier.filePath("mesures.tw3");
 
-    QuandDialogue<QDialog>(
-        [](QDialog* dialogue) { QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
     Commande("PageGrouperItem")->trigger();
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(tabPages[1]->nmes(), 6);
-    EXPECT_EQ(utilisateur.messages,
-              QStringList{"The constants k, lieu differed from page to page: the grouped page keeps the values of "
-                          "the first page grouped. Edit > Cancel group brings the pages back."});
+    EXPECT_EQ(
+        utilisateur.messages,
+        QStringList{"The constants k, lieu differed from page to page: the grouped page keeps the values of "
+                    "the first page grouped. Edit > Cancel group brings the pages back."});
     EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("k")], 10);
     EXPECT_EQ(tabPages[1]->TexteConst[IndexGrandeur("lieu")], "bench");
 }
