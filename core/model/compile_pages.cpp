@@ -122,6 +122,27 @@ bool AjouteLignes(Tpage& cible, const Tpage& source)
     return true;
 }
 
+// The constants, numbers and texts, that page `source` gives another value than `cible`, which
+// takes its rows and keeps its own values; each name once, in table order of discovery.
+void NoteConstantesPerdues(const Tpage& cible, const Tpage& source, QStringList& perdues)
+{
+    const auto note = [&perdues](const Tgrandeur& c) {
+        if (!perdues.contains(c.nom))
+            perdues << c.nom;
+    };
+    for (int j = 0; j < NbreConstExp; ++j) {
+        const TcodeGrandeur k = indexConstExp[j];
+        const double a = cible.ValeurConst[k], b = source.ValeurConst[k];
+        if (a != b && !(std::isnan(a) && std::isnan(b)))
+            note(*tabGrandeurs[k]);
+    }
+    for (int j = 0; j < NbreConstTexte; ++j) {
+        const TcodeGrandeur k = indexConstTexte[j];
+        if (cible.TexteConst[k] != source.TexteConst[k])
+            note(*tabGrandeurs[k]);
+    }
+}
+
 void TriPages(const std::function<double(const Tpage&)>& cle)
 {
     for (int i = 2; i <= NbrePages; ++i) {
@@ -193,17 +214,18 @@ void SupprimePage(int index, bool sauve)
         LieePageCourante();
 }
 
-void GroupePages()
+QStringList GroupePages()
 {
     PousseGroupement();
     if (!PagesCompletes())
-        return;
+        return {};
     int cible = 1;
     while (cible <= NbrePages && !tabPages[cible]->Active)
         ++cible;
     if (cible > NbrePages)
-        return;
+        return {};
     std::vector<int> agrandies;
+    QStringList perdues;
     int j = cible + 1;
     while (j <= NbrePages) {
         if (!tabPages[j]->Active) {
@@ -211,6 +233,7 @@ void GroupePages()
             continue;
         }
         if (AjouteLignes(*tabPages[cible], *tabPages[j])) {
+            NoteConstantesPerdues(*tabPages[cible], *tabPages[j], perdues);
             if (agrandies.empty() || agrandies.back() != cible)
                 agrandies.push_back(cible);
             // The next page takes number j.
@@ -230,6 +253,7 @@ void GroupePages()
     // The recalculation leaves the current page bound to the quantities.
     RecalculP(*tabPages[pageCourante]);
     EnvoieMessageMaj(MajGroupePage, 0);
+    return perdues;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "model/compile_types.h"
 #include "util/maths_vecteur.h"
 
+#include <QStringList>
+
 class Tpage;
 
 // ---- Pages of the document
@@ -21,8 +23,10 @@ bool NouvellePage();
 void SupprimePage(int index, bool sauve);
 // Appends the rows of the active pages to the first active page, as long as a page stays below
 // 2^20 rows; a page that cannot take the next one's rows gives way to it. Every page becomes
-// active again and the last page that took rows becomes current.
-void GroupePages();
+// active again and the last page that took rows becomes current. A page holds one value per
+// constant: the names of the constants that a page appended gave another value, which the
+// grouped page does not keep, are returned.
+QStringList GroupePages();
 // Turns pages 2..NbrePages into columns of page 1: the experimental Variable x of page n becomes
 // the experimental Variable "x<n>" of page 1. Page 1 alone remains and becomes current.
 void GroupeColonnes();

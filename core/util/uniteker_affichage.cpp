@@ -216,7 +216,8 @@ QString FormatGeneral(double x, int chiffres)
 QString FormatFixe(double x, int decimales)
 {
     QString s = QString::number(x, 'f', std::max(decimales, 0));
-    if (s.startsWith(u'-') && std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+    if (s.startsWith(u'-') &&
+        std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
         s.remove(0, 1);
     s.replace(u'.', separateurDecimal());
     return s;

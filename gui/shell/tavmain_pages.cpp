@@ -380,8 +380,17 @@ void TpanneauPages::PageGrouperItemClick()
     dialogue->setWindowTitle(QStringLiteral("Choice of active pages"));
     if (!accepte || !SauveAvantGroupement())
         return;
-    GroupePages();
+    const QStringList perdues = GroupePages();
     modifDonnees = true;
+    // A page holds one value per constant: the user learns which values the grouping let go.
+    if (!perdues.isEmpty())
+        AfficheMessage((perdues.size() == 1
+                            ? QStringLiteral("The constant %1 differed from page to page: the grouped "
+                                             "page keeps the value of the first page grouped.")
+                            : QStringLiteral("The constants %1 differed from page to page: the grouped "
+                                             "page keeps the values of the first page grouped."))
+                           .arg(perdues.join(QStringLiteral(", "))) +
+                       QStringLiteral(" Edit > Cancel group brings the pages back."));
 }
 
 void TpanneauPages::GrouperColonnesItemClick()

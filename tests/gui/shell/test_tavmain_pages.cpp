@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <limits>
+
 namespace {
 
 // A child window of the frame that writes down the codes it hears.
@@ -487,6 +489,43 @@ TEST_F(PanneauPages, GrouperEnColonnesGardeLesConstantesDeChaquePage)
     }
     EXPECT_EQ(NbreConstExp, 3);
     EXPECT_EQ(NbreConstTexte, 3);
+}
+
+// Pages grouped into one: the page holds one value per constant, so the user is told which
+// constants the pages gave other values, and the page keeps the first one's. Equal values, and
+// constants given on no page, are no news.
+TEST_F(PanneauPages, GrouperDitQuellesConstantesLesPagesDonnaientAutrement)
+{
+    Document(3, 2);
+    Tgrandeur* k = Ajoute("k", Constante, "N/m");
+    Tgrandeur* g = Ajoute("g", Constante, "m/s2");
+    Tgrandeur* h = Ajoute("h", Constante);
+    Tgrandeur* lieu = Ajoute("lieu", Constante);
+    lieu->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    const double raideurs[] = {10, 20, 10};
+    const char* lieux[] = {"bench", "bench", "desk"};
+    for (int p = 1; p <= 3; ++p) {
+        tabPages[p]->ValeurConst[k->indexG] = raideurs[p - 1];
+        tabPages[p]->ValeurConst[g->indexG] = 9.81;
+        tabPages[p]->ValeurConst[h->indexG] = std::numeric_limits<double>::quiet_NaN();
+        tabPages[p]->TexteConst[lieu->indexG] = QString::fromLatin1(lieux[p - 1]);
+    }
+    CreeAvecGrandeurs();
+    NomFichierData = dossier.filePath("mesures.tw3");
+
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    Commande("PageGrouperItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 6);
+    EXPECT_EQ(
+        utilisateur.messages,
+        QStringList{"The constants k, lieu differed from page to page: the grouped page keeps the values of "
+                    "the first page grouped. Edit > Cancel group brings the pages back."});
+    EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("k")], 10);
+    EXPECT_EQ(tabPages[1]->TexteConst[IndexGrandeur("lieu")], "bench");
 }
 
 } // namespace
