@@ -255,6 +255,65 @@ TEST_F(ChronoCadre, ScaleDialogAndHandles)
     EXPECT_EQ(utilisateur.messages.size(), 1);
 }
 
+// A length or an interval of zero (or less) is refused with its box: the dialog stays open on the
+// field, and Cancel then leaves the positions and times the table showed.
+TEST_F(ChronoCadre, AScaleOfNoLengthIsRefusedAndChangesNothing)
+{
+    TChronoForm* f = Charge([](TEchelleMecaBmpDlg* d) {
+        Controle<QLineEdit>(d, "EchelleEdit")->setText("3");
+        Controle<QLineEdit>(d, "EditT")->setText("0,04");
+    });
+    Bouton(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 160, 480)); // on the origin
+    Clic(f, Ecran(f, 460, 180));
+    Bouton(f, "MesureBtn")->click();
+    // 300 pixels of picture to the metre and a third: 1 m each way, 0.04 s.
+    const QStringList avant{Cellule(f, 1, 0), Cellule(f, 1, 1), Cellule(f, 1, 2)};
+    EXPECT_EQ(avant, (QStringList{QStringLiteral("0") + separateurDecimal() + "04", "3", "3"}));
+    const struct {
+        const char* champ;
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {"EchelleEdit", "0", "The length of the scale must be a positive number."},
+        {"EchelleEdit", "-2", "The length of the scale must be a positive number."},
+        {"EditT", "0", "The time between two points must be a positive number."},
+        {"EditT", "-0,04", "The time between two points must be a positive number."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.champ) + " " + c.texte);
+        utilisateur.erreurs.clear();
+        bool resteOuvert = false;
+        bool surLeChamp = false;
+        QuandModal<TEchelleMecaBmpDlg>([&](TEchelleMecaBmpDlg* d) {
+            auto* champ = Controle<QLineEdit>(d, c.champ);
+            champ->setText(QString::fromLatin1(c.texte));
+            Controle<QAbstractButton>(d, "OKBtn")->click();
+            resteOuvert = d->isVisible();
+            surLeChamp = champ->hasFocus() || QApplication::focusWidget() == champ;
+            EXPECT_EQ(champ->text(), QString::fromLatin1(c.texte));
+            Controle<QAbstractButton>(d, "CancelBtn")->click();
+        });
+        Bouton(f, "EchelleBtn")->click();
+        EXPECT_TRUE(resteOuvert);
+        EXPECT_TRUE(surLeChamp);
+        ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+        EXPECT_EQ(utilisateur.erreurs[0].texte, QString::fromLatin1(c.message));
+        EXPECT_EQ((QStringList{Cellule(f, 1, 0), Cellule(f, 1, 1), Cellule(f, 1, 2)}), avant);
+    }
+    // Without a time reference the interval field is not read.
+    QuandModal<TEchelleMecaBmpDlg>([](TEchelleMecaBmpDlg* d) {
+        Controle<QAbstractButton>(d, "ReferenceCB")->setChecked(false);
+        Controle<QLineEdit>(d, "EditT")->setText("0");
+        Controle<QAbstractButton>(d, "OKBtn")->click();
+    });
+    utilisateur.erreurs.clear();
+    Bouton(f, "EchelleBtn")->click();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(Cellule(f, 1, 0), QStringLiteral("1") + separateurDecimal() + "00");
+    EXPECT_EQ(Cellule(f, 1, 1), "3");
+}
+
 TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
 {
     sauveConfigAcquisition = true;
