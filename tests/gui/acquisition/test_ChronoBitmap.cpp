@@ -209,6 +209,40 @@ TEST_F(ChronoCadre, PointsPlacedMovedDeletedWithTheMouseAndTheKeys)
     EXPECT_FALSE(Bouton(f, "UndoBtn")->isEnabled());
 }
 
+// A press on a point released where it began leaves the point on the pixel it was added on, and
+// a point dragged goes to the pixel a click there would add, whatever part of a picture pixel the
+// pointer is on: the table keeps its values.
+TEST_F(ChronoCadre, APointPressedAndReleasedInPlaceStaysWhereItWasAdded)
+{
+    TChronoForm* f = Charge();
+    Bouton(f, "MesureBtn")->click();
+    const double z = f->pasZoom;
+    ASSERT_GT(z, 0);
+    // Picture pixels and the parts of them pointed at; each point added there, pressed and
+    // released in place, then dragged 40 pixels right, to the same part of that pixel.
+    const struct {
+        double c, r;
+    } cas[] = {{460.6, 180.7}, {300.55, 300.45}, {200.2, 400.9}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.c);
+        const QPointF ecran(c.c * z, c.r * z);
+        Clic(f, ecran);
+        const int i = f->mesure.NbrePoints() - 1;
+        const TpointChrono ajoute = f->mesure.points()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(ajoute, (TpointChrono{static_cast<int>(std::nearbyint(c.c)),
+                                        static_cast<int>(std::nearbyint(c.r))}));
+        const QStringList ligne{Cellule(f, i, 1), Cellule(f, i, 2)};
+        Clic(f, ecran);
+        ASSERT_EQ(f->mesure.NbrePoints(), i + 1);
+        EXPECT_EQ(f->mesure.points()[static_cast<std::size_t>(i)], ajoute);
+        EXPECT_EQ((QStringList{Cellule(f, i, 1), Cellule(f, i, 2)}), ligne);
+        f->ImageMouseDown(ecran, Qt::LeftButton);
+        f->ImageMouseUp(ecran + QPointF(40 * z, 0), Qt::LeftButton);
+        ASSERT_EQ(f->mesure.NbrePoints(), i + 1);
+        EXPECT_EQ(f->mesure.points()[static_cast<std::size_t>(i)], (TpointChrono{ajoute.x + 40, ajoute.y}));
+    }
+}
+
 TEST_F(ChronoCadre, ScaleDialogAndHandles)
 {
     TChronoForm* f = Charge([](TEchelleMecaBmpDlg* d) {
