@@ -43,11 +43,14 @@ bool TpointsImage::PlacePoint(double x, double y, double pasZoom, int courant)
 {
     if (!(pasZoom > 0))
         return false;
+    // The pixel whose mark is drawn nearest the pointer, as a press finds a point: a point moved
+    // goes where one added would, and a press released where it began leaves the point there.
+    const TpointImage p{ArrondiEntier(x / pasZoom), ArrondiEntier(y / pasZoom)};
     if (courant >= 0 && courant < NbrePoints()) {
-        Points[courant] = {ArrondiEntier(x / pasZoom - 0.5), ArrondiEntier(y / pasZoom - 0.5)};
+        Points[courant] = p;
         return true;
     }
-    return AjoutePoint({ArrondiEntier(x / pasZoom), ArrondiEntier(y / pasZoom)});
+    return AjoutePoint(p);
 }
 
 bool TpointsImage::SupprimePoint(double x, double y, double pasZoom)

@@ -28,8 +28,8 @@ public:
     // Index of the point nearest the paint-box position (a picture drawn pasZoom times its size),
     // strictly nearer than the limit in image pixels, the first on ties; -1 when none.
     int PointVoisin(double x, double y, double pasZoom) const;
-    // Appends a point at the paint-box position, or moves point `courant` there (a moved point is
-    // rounded after a half-pixel shift); false when the list is full or nothing is drawn.
+    // Appends a point at the paint-box position, or moves point `courant` there; false when the
+    // list is full or nothing is drawn.
     bool PlacePoint(double x, double y, double pasZoom, int courant);
     // Removes the point under the paint-box position; false when there is none.
     bool SupprimePoint(double x, double y, double pasZoom);

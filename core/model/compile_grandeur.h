@@ -92,6 +92,9 @@ public:
     TcodeGrandeur indexG = grandeurInconnue; // own slot in tabGrandeurs
     TcodeGrandeur indexOld = grandeurInconnue;
     Tgrandeur* varInit = nullptr;
+    // An equation of the expressions started from this constant: it goes with the last of them,
+    // even when a failed compilation came between (the trees that named it are gone by then).
+    bool departEquation = false;
     // The column that "f" and "iPage" own; valeur points at it.
     TVecteur valeurPropre;
 };

@@ -65,7 +65,7 @@ TformatFichier FormatOuverture(const QString& nom, bool isPasco)
         return TformatFichier::txml;
     if (Parmi(e, {".XMBL", ".CMBL", ".QMBL"}))
         return TformatFichier::loggerPro;
-    if (Parmi(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG"}))
+    if (Parmi(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"}))
         return TformatFichier::video;
     if (Parmi(e, {".WAV", ".MP3"}))
         return TformatFichier::son;

@@ -114,26 +114,45 @@ QStringList ValeursInitialesDesEquations()
     return noms;
 }
 
-// The initial values an equation made that no equation starts from any more and nothing reads:
-// they go with their equation, their values with them. True when one went.
-bool RetireValeursInitialesDelaissees(const QStringList& avant)
+// Marks the constants the equations start from now, so that they still go with their equation
+// when a compilation that fails comes first.
+void MarqueValeursInitiales()
+{
+    for (const QString& nom : ValeursInitialesDesEquations())
+        if (const TcodeGrandeur k = IndexNom(nom); k != grandeurInconnue && k < NbreGrandeurs)
+            tabGrandeurs[k]->departEquation = true;
+}
+
+// The initial values an equation started from that no equation starts from any more and nothing
+// reads: they go with their equation, their values with them. True when one went.
+bool RetireValeursInitialesDelaissees()
 {
     const QStringList apres = ValeursInitialesDesEquations();
+    QStringList delaissees;
+    for (int k = 0; k < NbreGrandeurs; ++k)
+        if (tabGrandeurs[k]->departEquation && !apres.contains(tabGrandeurs[k]->nom))
+            delaissees << tabGrandeurs[k]->nom;
     bool retiree = false;
-    for (const QString& nom : avant) {
-        if (apres.contains(nom))
-            continue;
+    for (const QString& nom : delaissees) {
         const TcodeGrandeur k = IndexNom(nom);
         if (k == grandeurInconnue || k >= NbreGrandeurs)
             continue;
-        const Tgrandeur& g = *tabGrandeurs[k];
-        if (g.genreG != Constante || g.fonct->genreC != g_experimentale)
+        Tgrandeur& g = *tabGrandeurs[k];
+        // One the user made a measured quantity, or defined by an expression, is no longer the
+        // equation's.
+        if (g.genreG != Constante || g.fonct->genreC != g_experimentale) {
+            g.departEquation = false;
             continue;
+        }
         bool lue = false;
         for (int j = 0; j < NbreGrandeurs && !lue; ++j)
-            lue = j != k && tabGrandeurs[j]->fonct && tabGrandeurs[j]->fonct->depend.test(static_cast<std::size_t>(k));
-        if (lue)
+            lue = j != k && tabGrandeurs[j]->fonct &&
+                  tabGrandeurs[j]->fonct->depend.test(static_cast<std::size_t>(k));
+        // Still read, it stays as the user's own.
+        if (lue) {
+            g.departEquation = false;
             continue;
+        }
         for (int p = 1; p <= NbrePages; ++p)
             if (tabPages[p])
                 tabPages[p]->SupprimeGrandeurP(k, nullptr);
@@ -274,7 +293,7 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
 TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
 {
     TresultatCompileMemo r;
-    const QStringList initiales = ValeursInitialesDesEquations();
+    MarqueValeursInitiales();
     DebutCompilation();
     RangeMemo(lignes);
     for (int i = 0; i < lignes.size(); ++i) {
@@ -310,7 +329,7 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
     }
     FinCompilation();
     // Compiled again without them: what was calculated from their places is made anew.
-    if (r.ok && RetireValeursInitialesDelaissees(initiales))
+    if (r.ok && RetireValeursInitialesDelaissees())
         return CompileLignesMemo(lignes);
     return r;
 }

@@ -8,6 +8,8 @@
 
 #include <QShortcut>
 
+#include <cmath>
+
 TEchelleMecaBmpDlg* EchelleMecaBmpDlg = nullptr;
 
 TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TEchelleMecaBmpDlg)
@@ -56,10 +58,26 @@ void TEchelleMecaBmpDlg::ReferenceCBClick()
 
 void TEchelleMecaBmpDlg::OKBtnClick()
 {
-    Longueur = LitNombreOuUn(ui->EchelleEdit->text());
-    deltaT = LitNombreOuUn(ui->EditT->text());
-    AvecT = ui->ReferenceCB->isChecked();
-    if (!AvecT)
-        deltaT = 1;
+    const double longueur = LitNombreOuUn(ui->EchelleEdit->text());
+    const bool avecT = ui->ReferenceCB->isChecked();
+    const double intervalle = avecT ? LitNombreOuUn(ui->EditT->text()) : 1;
+    // A length or an interval of zero would turn every position or time into 0: the dialog stays
+    // open on the field, with what the user typed, and the window keeps its scale.
+    const auto refuse = [](QLineEdit* champ, const QString& message) {
+        AfficheErreur(message, aideEchelle);
+        champ->setFocus();
+        champ->selectAll();
+    };
+    if (!std::isfinite(longueur) || longueur <= 0) {
+        refuse(ui->EchelleEdit, QStringLiteral("The length of the scale must be a positive number."));
+        return;
+    }
+    if (!std::isfinite(intervalle) || intervalle <= 0) {
+        refuse(ui->EditT, QStringLiteral("The time between two points must be a positive number."));
+        return;
+    }
+    Longueur = longueur;
+    deltaT = intervalle;
+    AvecT = avecT;
     accept();
 }

@@ -24,7 +24,8 @@ public:
     void FormActivate();
     // Shows the time fields only with a time reference.
     void ReferenceCBClick();
-    // Reads the fields (a text that is not a number gives 1), then closes with OK.
+    // Reads the fields (a text that is not a number gives 1), then closes with OK; a length or an
+    // interval that is not positive is refused with a box, and the dialog stays open.
     void OKBtnClick();
 
 protected:

@@ -252,8 +252,12 @@ void TgrapheTav::getIndexSonagramme(double t, double f, int& it, int& ifreq, dou
     if (n < 0 || n >= static_cast<int>(X.size())) {
         return;
     }
-    // Slices are drawn from the first time of the curve, which need not be zero.
-    it = ArrondiEntierBorne(n * (t - X[0]) / (X[static_cast<std::size_t>(n)] - X[0]) / pasTranche);
+    // Slice j is drawn from the time of its first sample, X[j * pasTranche], to the next slice's:
+    // the slice under the pointer is the one whose span holds t, not the nearest start. The
+    // first time of the curve need not be zero. A time on the boundary (within the rounding of
+    // the page's times) is the later slice's, drawn over the pixel the two share.
+    const double position = n * (t - X[0]) / (X[static_cast<std::size_t>(n)] - X[0]) / pasTranche;
+    it = ArrondiEntierBorne(std::floor(position + 1e-9));
     const int L = ArrondiEntierBorne(freqSonMax / pasFreqSonagramme);
     if (L < 0 || L >= static_cast<int>(Y.size())) {
         return;

@@ -1632,7 +1632,7 @@ std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 
 const QStringList filtresOuverture = {
     QStringLiteral("Tavinexo (*.tw3 *.txml)"),      QStringLiteral("Text or CSV table (*.txt *.csv)"),
-    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)"),
+    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.m4v *.wmv *.asf)"),
     QStringLiteral("Pasco Capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
     QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)"),
     QStringLiteral("Keysight HDF (*.h5)")};

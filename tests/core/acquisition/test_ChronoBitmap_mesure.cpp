@@ -68,7 +68,7 @@ TEST(ChronoMesure, PressesGrabNearPoints)
     EXPECT_TRUE(m.PlacePoint(10.7, 50, 1, -1));
     EXPECT_EQ(m.points().back(), (TpointChrono{11, 50}));
     EXPECT_TRUE(m.PlacePoint(10.7, 50, 1, 0));
-    EXPECT_EQ(m.points().front(), (TpointChrono{10, 50}));
+    EXPECT_EQ(m.points().front(), (TpointChrono{11, 50}));
     EXPECT_FALSE(m.SupprimePoint(500, 300, 1));
     EXPECT_EQ(m.NbrePoints(), 2);
     EXPECT_FALSE(m.PlacePoint(1, 1, 0, -1));

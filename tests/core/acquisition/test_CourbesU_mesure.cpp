@@ -188,8 +188,8 @@ TEST(CourbesMesure, ClicksMoveNearPointsAndAddFarOnes)
     EXPECT_EQ(m.PointVoisin(107.9, 100, 1), -1); // rounds to 108: 8 away does not count
     EXPECT_EQ(m.PointVoisin(107, 100, 1), 0);
     EXPECT_EQ(m.PointVoisin(108, 100, 1), -1);
-    m.PlacePoint(104.6, 100, 1, m.PointVoisin(104.6, 100, 1)); // moved: rounded after a half-pixel shift
-    EXPECT_EQ(m.points().at(0), (TpointCourbe{104, 100}));
+    m.PlacePoint(104.6, 100, 1, m.PointVoisin(104.6, 100, 1)); // moved to the pixel an added point takes
+    EXPECT_EQ(m.points().at(0), (TpointCourbe{105, 100}));
     m.PlacePoint(120.7, 100, 1, m.PointVoisin(120.7, 100, 1));
     EXPECT_EQ(m.points().at(1), (TpointCourbe{121, 100}));
     EXPECT_FALSE(m.SupprimePoint(400, 400, 1));

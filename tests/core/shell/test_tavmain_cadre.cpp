@@ -159,7 +159,7 @@ TEST(FormatsFichier, LeLecteurSeChoisitParLExtensionEnMajuscules)
         {"/d/a.txml", false, TformatFichier::txml},
         {"/d/a.cmbl", false, TformatFichier::loggerPro},
         {"/d/a.mov", false, TformatFichier::video},
-        {"/d/a.m4v", false, TformatFichier::tableur}, // a video only for the merge
+        {"/d/a.m4v", false, TformatFichier::video},
         {"/d/a.wav", false, TformatFichier::son},
         {"/d/a.xml", false, TformatFichier::votable},
         {"/d/a.jpeg", false, TformatFichier::image},

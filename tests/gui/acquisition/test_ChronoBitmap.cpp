@@ -209,6 +209,40 @@ TEST_F(ChronoCadre, PointsPlacedMovedDeletedWithTheMouseAndTheKeys)
     EXPECT_FALSE(Bouton(f, "UndoBtn")->isEnabled());
 }
 
+// A press on a point released where it began leaves the point on the pixel it was added on, and
+// a point dragged goes to the pixel a click there would add, whatever part of a picture pixel the
+// pointer is on: the table keeps its values.
+TEST_F(ChronoCadre, APointPressedAndReleasedInPlaceStaysWhereItWasAdded)
+{
+    TChronoForm* f = Charge();
+    Bouton(f, "MesureBtn")->click();
+    const double z = f->pasZoom;
+    ASSERT_GT(z, 0);
+    // Picture pixels and the parts of them pointed at; each point added there, pressed and
+    // released in place, then dragged 40 pixels right, to the same part of that pixel.
+    const struct {
+        double c, r;
+    } cas[] = {{460.6, 180.7}, {300.55, 300.45}, {200.2, 400.9}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.c);
+        const QPointF ecran(c.c * z, c.r * z);
+        Clic(f, ecran);
+        const int i = f->mesure.NbrePoints() - 1;
+        const TpointChrono ajoute = f->mesure.points()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(ajoute, (TpointChrono{static_cast<int>(std::nearbyint(c.c)),
+                                        static_cast<int>(std::nearbyint(c.r))}));
+        const QStringList ligne{Cellule(f, i, 1), Cellule(f, i, 2)};
+        Clic(f, ecran);
+        ASSERT_EQ(f->mesure.NbrePoints(), i + 1);
+        EXPECT_EQ(f->mesure.points()[static_cast<std::size_t>(i)], ajoute);
+        EXPECT_EQ((QStringList{Cellule(f, i, 1), Cellule(f, i, 2)}), ligne);
+        f->ImageMouseDown(ecran, Qt::LeftButton);
+        f->ImageMouseUp(ecran + QPointF(40 * z, 0), Qt::LeftButton);
+        ASSERT_EQ(f->mesure.NbrePoints(), i + 1);
+        EXPECT_EQ(f->mesure.points()[static_cast<std::size_t>(i)], (TpointChrono{ajoute.x + 40, ajoute.y}));
+    }
+}
+
 TEST_F(ChronoCadre, ScaleDialogAndHandles)
 {
     TChronoForm* f = Charge([](TEchelleMecaBmpDlg* d) {
@@ -253,6 +287,65 @@ TEST_F(ChronoCadre, ScaleDialogAndHandles)
     EXPECT_EQ(f->mesure.repere(TrepereChrono::echelle1), avant);
     EXPECT_NEAR(f->mesure.Echelle, 3.0 / 150, 1e-4);
     EXPECT_EQ(utilisateur.messages.size(), 1);
+}
+
+// A length or an interval of zero (or less) is refused with its box: the dialog stays open on the
+// field, and Cancel then leaves the positions and times the table showed.
+TEST_F(ChronoCadre, AScaleOfNoLengthIsRefusedAndChangesNothing)
+{
+    TChronoForm* f = Charge([](TEchelleMecaBmpDlg* d) {
+        Controle<QLineEdit>(d, "EchelleEdit")->setText("3");
+        Controle<QLineEdit>(d, "EditT")->setText("0,04");
+    });
+    Bouton(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 160, 480)); // on the origin
+    Clic(f, Ecran(f, 460, 180));
+    Bouton(f, "MesureBtn")->click();
+    // 300 pixels of picture to the metre and a third: 1 m each way, 0.04 s.
+    const QStringList avant{Cellule(f, 1, 0), Cellule(f, 1, 1), Cellule(f, 1, 2)};
+    EXPECT_EQ(avant, (QStringList{QStringLiteral("0") + separateurDecimal() + "04", "3", "3"}));
+    const struct {
+        const char* champ;
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {"EchelleEdit", "0", "The length of the scale must be a positive number."},
+        {"EchelleEdit", "-2", "The length of the scale must be a positive number."},
+        {"EditT", "0", "The time between two points must be a positive number."},
+        {"EditT", "-0,04", "The time between two points must be a positive number."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.champ) + " " + c.texte);
+        utilisateur.erreurs.clear();
+        bool resteOuvert = false;
+        bool surLeChamp = false;
+        QuandModal<TEchelleMecaBmpDlg>([&](TEchelleMecaBmpDlg* d) {
+            auto* champ = Controle<QLineEdit>(d, c.champ);
+            champ->setText(QString::fromLatin1(c.texte));
+            Controle<QAbstractButton>(d, "OKBtn")->click();
+            resteOuvert = d->isVisible();
+            surLeChamp = champ->hasFocus() || QApplication::focusWidget() == champ;
+            EXPECT_EQ(champ->text(), QString::fromLatin1(c.texte));
+            Controle<QAbstractButton>(d, "CancelBtn")->click();
+        });
+        Bouton(f, "EchelleBtn")->click();
+        EXPECT_TRUE(resteOuvert);
+        EXPECT_TRUE(surLeChamp);
+        ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+        EXPECT_EQ(utilisateur.erreurs[0].texte, QString::fromLatin1(c.message));
+        EXPECT_EQ((QStringList{Cellule(f, 1, 0), Cellule(f, 1, 1), Cellule(f, 1, 2)}), avant);
+    }
+    // Without a time reference the interval field is not read.
+    QuandModal<TEchelleMecaBmpDlg>([](TEchelleMecaBmpDlg* d) {
+        Controle<QAbstractButton>(d, "ReferenceCB")->setChecked(false);
+        Controle<QLineEdit>(d, "EditT")->setText("0");
+        Controle<QAbstractButton>(d, "OKBtn")->click();
+    });
+    utilisateur.erreurs.clear();
+    Bouton(f, "EchelleBtn")->click();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(Cellule(f, 1, 0), QStringLiteral("1") + separateurDecimal() + "00");
+    EXPECT_EQ(Cellule(f, 1, 1), "3");
 }
 
 TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)

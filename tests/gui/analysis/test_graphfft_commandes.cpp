@@ -329,6 +329,55 @@ TEST_F(CommandesFourier, PeakCountArrowsWaitForTheLabels)
     EXPECT_FALSE(fenetre->SaveFreqItem->isVisible()); // no crosshair
 }
 
+// The sonogram read by a space over it: at 8000 Hz in slices of 0.1 s (800 samples, bins of
+// 8000/1024 = 7.8125 Hz), only slice 2, drawn from 0.2 s to 0.3 s, holds a tone, 750 Hz (bin 96).
+// Pointed anywhere across that slice near 760 Hz, the label reads 750 Hz; pointed in the silent
+// slices beside it, it reads the row pointed at, 97 x 7.8125 = 757.8125 Hz.
+TEST_F(CommandesFourier, TheSonogramReadsTheSliceDrawnUnderThePointer)
+{
+    const double pas = pasSonAff;
+    const int calcul = pasSonCalcul;
+    pasSonAff = 0.1;
+    pasSonCalcul = 1;
+    Remplit(9600, 8000, [](double t) { return t >= 0.2 && t < 0.3 ? std::sin(2 * pi * 750 * t) : 0.0; });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    ASSERT_EQ(pasTranche, 800);
+    ASSERT_DOUBLE_EQ(pasFreqSonagramme, 7.8125);
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    fenetre->activateWindow();
+    BoiteFrequence()->setFocus();
+    const struct {
+        double t;
+        const char* lu;
+    } cas[] = {{0.21, "750 Hz"},  {0.25, "750 Hz"},   {0.28, "750 Hz"},
+               {0.295, "750 Hz"}, {0.19, "757.8 Hz"}, {0.32, "757.8 Hz"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.t);
+        int px = 0;
+        int py = 0;
+        G.WindowRT(c.t, 760, mondeY, px, py);
+        // The picture shows the tone under the pointer exactly where the label reads it.
+        int pxSilence = 0;
+        int pySilence = 0;
+        G.WindowRT(c.t, 2000, mondeY, pxSilence, pySilence);
+        const QImage& image = *G.bitmapTav;
+        EXPECT_EQ(image.pixel(px, py) != image.pixel(px, pySilence), QLatin1String(c.lu) == "750 Hz");
+        G.Dessins.Clear();
+        QCursor::setPos(BoiteFrequence()->mapToGlobal(QPoint(px, py)));
+        QTest::keyClick(BoiteFrequence(), Qt::Key_Space);
+        ASSERT_EQ(G.Dessins.Count(), 1);
+        ASSERT_EQ(G.Dessins[0]->Texte.size(), 1);
+        EXPECT_EQ(G.Dessins[0]->Texte[0], QString::fromLatin1(c.lu));
+    }
+    pasSonAff = pas;
+    pasSonCalcul = calcul;
+    freqSonMax = 5000;
+}
+
 TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
 {
     Remplit(20000, 8000, [](double t) { return std::sin(2 * pi * (300 + 2000 * t) * t); });

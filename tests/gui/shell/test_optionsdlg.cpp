@@ -127,19 +127,36 @@ TEST_F(Options, IncertitudesEtChi2SeSuivent)
     EXPECT_TRUE(avecEllipse);
 }
 
-TEST_F(Options, LaTailleDesEllipsesAgitAussitot)
+// The size of the ellipses is a setting like the others: Cancel leaves it, OK takes it ("3.u" is
+// three standard uncertainties) and the graph is drawn again with it.
+TEST_F(Options, LaTailleDesEllipsesNeChangeQuAuAccord)
 {
     CreeCadre();
-    TOptionsDlg& d = *OptionsDlg;
+    QAction* commande = cadre->findChild<QAction*>("OptionsItem");
+    ASSERT_NE(commande, nullptr);
+    coeffElargissement = 1;
     const struct {
         const char* bouton;
+        const char* reponse;
         double coeff;
-    } cas[] = {{"size3U", 3}, {"size2U", 2}, {"sizeU", 1}};
+    } cas[] = {{"size3U", "CancelBtn", 1},
+               {"size2U", "CancelBtn", 1},
+               {"size3U", "OKBtn", 3},
+               {"sizeU", "CancelBtn", 3},
+               {"size2U", "OKBtn", 2}};
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.coeff);
-        d.show();
-        Clic(&d, c.bouton);
-        Clic(&d, "CancelBtn");
+        SCOPED_TRACE(std::string(c.bouton) + " " + c.reponse);
+        const double avant = coeffElargissement;
+        bool montre = false;
+        QuandModal(OptionsDlg, [&c, &montre, avant] {
+            // Shown as it stands.
+            const char* item = avant < 1.5 ? "sizeU" : avant < 2.5 ? "size2U" : "size3U";
+            montre = Controle<QRadioButton>(OptionsDlg, item)->isChecked();
+            Clic(OptionsDlg, c.bouton);
+            Clic(OptionsDlg, c.reponse);
+        });
+        commande->trigger();
+        EXPECT_TRUE(montre);
         EXPECT_DOUBLE_EQ(coeffElargissement, c.coeff);
     }
 }
@@ -217,6 +234,7 @@ TEST_F(Options, ApresAccordLesFenetresConcerneesSontPrevenues)
         {"derivativePointsUp", {{WM_TAV_MAJ, MajValeur}}, {{WM_TAV_MAJ, MajDerivee}}},
         {"fontSizeForCalculationAreas10", {{WM_TAV_MAJ, MajPolice}}, {}},
         {"defaultGridLayout", {}, {{WM_TAV_MAJ, MajOptionsGraphe}}},
+        {"size3U", {}, {{WM_TAV_MAJ, MajOptionsGraphe}}},
         {nullptr, {}, {}},
     };
     Tgrandeur* x = AjouteGrandeurExp("x", Variable) == 0 ? tabGrandeurs[0] : nullptr;
@@ -243,7 +261,7 @@ TEST_F(Options, ApresAccordLesFenetresConcerneesSontPrevenues)
         EXPECT_EQ(grandeurs.recu, c.grandeurs);
         EXPECT_EQ(graphe.recu, c.graphe);
     }
-    EXPECT_EQ(majGrille, 5);
+    EXPECT_EQ(majGrille, 6);
 
     // Other digits chosen: every quantity shown with the default format takes them.
     const int chiffres = precisionGlobale == 7 ? 6 : 7;

@@ -116,7 +116,7 @@ TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
     EXPECT_EQ(
         filtres,
         QStringList({"Tavinexo (*.tw3 *.txml)", "Text or CSV table (*.txt *.csv)", "Audio (*.wav *.mp3)",
-                     "Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)", "Pasco Capstone (*.csv *.txt)", "Logger (*.?mbl)",
+                     "Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.m4v *.wmv *.asf)", "Pasco Capstone (*.csv *.txt)", "Logger (*.?mbl)",
                      "FITS spectrum (*.fit *.fits)", "VOTable IMCCE (*.xml)", "Keysight HDF (*.h5)"}));
     EXPECT_EQ(cadre->indexFiltre, 5);
     EXPECT_EQ(cadre->windowTitle(), "Tavinexo [" + QFileInfo(texte).fileName() + "]");
@@ -129,20 +129,20 @@ TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
     EXPECT_EQ(cadre->indexFiltre, 2);
 }
 
-// The Video filter of File > Open lists the films the video window plays, .mp4 and .mov among
-// them, and each file it shows opens there.
+// The Video filter of File > Open lists the films the video window plays, .mp4, .mov and .m4v
+// among them, and each file it shows opens there, as File > Merge takes it.
 TEST_F(Documents, TheVideoFilterShowsEachFilmTheVideoWindowOpens)
 {
     Cree();
     Lecteur(TformatFichier::video, TusageLecteur::ouverture);
-    const QString filtre = QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)");
+    const QString filtre = QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.m4v *.wmv *.asf)");
     QStringList filtres;
     Fichier("film.avi");
     Choisit(filtre, "film.avi", nullptr, &filtres);
     Commande("FileOpenItem")->trigger();
     ASSERT_TRUE(filtres.contains(filtre)) << qPrintable(filtres.join(u'|'));
     QStringList attendus{"film.avi"};
-    for (const char* extension : {"mpg", "mpeg", "mp4", "mov", "wmv", "asf"}) {
+    for (const char* extension : {"mpg", "mpeg", "mp4", "mov", "m4v", "wmv", "asf"}) {
         const QString nom = QStringLiteral("film.") + QLatin1String(extension);
         Fichier(nom);
         Choisit(filtre, nom);

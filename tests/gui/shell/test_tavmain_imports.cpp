@@ -184,7 +184,7 @@ const QString filtreFits = QStringLiteral("FITS spectrum (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
 const QString filtreVOTable = QStringLiteral("VOTable IMCCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
-const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)");
+const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.m4v *.wmv *.asf)");
 
 // An ephemeris service's listing: a text header and no table the readers know.
 const QByteArray listingSansTable = "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"

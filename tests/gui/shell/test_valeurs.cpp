@@ -862,7 +862,8 @@ TEST_F(Valeurs, LesChampsDeLaSimulationSeLisentEnEntier)
 // The initial values a differential equation makes go with its line: deleted and compiled, the
 // equation leaves none of them, but those another line still reads, or another equation starts
 // from. An initial value the document already held (as a read makes it) is the equation's too,
-// and keeps its value while the equation stays.
+// and keeps its value while the equation stays. A compilation that fails on the way (a typo made
+// while editing) changes none of this.
 TEST_F(Valeurs, LesValeursInitialesPartentAvecLeurEquation)
 {
     struct Cas {
@@ -870,12 +871,16 @@ TEST_F(Valeurs, LesValeursInitialesPartentAvecLeurEquation)
         const char* apres;
         const char* restent;
         const char* partent;
+        const char* echec = nullptr; // a memo compiled between them, refused
     };
     const Cas cas[] = {
         {"v''=-v", "y=2*t", "", "v0 v'0"},
         {"v''=-v\nE=2*v0", "E=2*v0", "v0", "v'0"},
         {"v''=-v\nx'=-x", "x'=-x", "x0", "v0 v'0"},
         {"v''=-v", "v''=-v\n'spring", "v0 v'0", ""},
+        {"v''=-v", "y=2*t", "", "v0 v'0", "y=2*"},
+        {"v''=-v\nE=2*v0", "E=2*v0", "v0", "v'0", "E=2*v0\ny=2*"},
+        {"v''=-v", "v''=-v\ny=2*t", "v0 v'0", "", "v''=-v\ny=2*"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.avant);
@@ -891,6 +896,12 @@ TEST_F(Valeurs, LesValeursInitialesPartentAvecLeurEquation)
         f.CompileMemo();
         for (const char* nom : {"v0", "v'0"})
             ASSERT_NE(IndexNom(QString::fromLatin1(nom)), grandeurInconnue) << nom;
+        if (c.echec != nullptr) {
+            Memo(f, QString::fromLatin1(c.echec));
+            utilisateur.erreurs.clear();
+            f.CompileMemo();
+            ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+        }
         Memo(f, QString::fromLatin1(c.apres));
         f.CompileMemo();
         for (const QString& nom : QString::fromLatin1(c.restent).split(u' ', Qt::SkipEmptyParts))
