@@ -275,6 +275,7 @@ TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
         const Tpage* page = tabPages[p].get();
         if (page == nullptr)
             continue;
+        ++r.pages;
         ajoute(page->Active ? 1 : 0);
         for (int k = 1; k <= np; ++k) {
             ajoute(page->ValeurParam[ParamNormal][k]);
@@ -288,6 +289,16 @@ TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
         }
     }
     return r;
+}
+
+QString TfgrapheParam::CauseChangementPages() const
+{
+    const TresultatsPages maintenant = ResultatsPages();
+    if (maintenant.pages != resultatsPagesEvalues.pages)
+        return QStringLiteral("The pages have changed");
+    if (maintenant.noms == resultatsPagesEvalues.noms && maintenant.valeurs != resultatsPagesEvalues.valeurs)
+        return QStringLiteral("The values of the pages have changed");
+    return QStringLiteral("The quantities have changed");
 }
 
 void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
@@ -306,7 +317,7 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
         ReprendUnites();
         break;
     case MajGrandeur:
-        LacheAjustement(QStringLiteral("The quantities have changed"));
+        LacheAjustement(CauseChangementPages());
         break;
     case MajValeur:
     case MajConstante:

@@ -181,12 +181,16 @@ public:
     // last evaluated: a page fit that leaves it as it was (fit results shown again, a page model
     // text updated without a fit) leaves the global models their values.
     struct TresultatsPages {
+        int pages = 0;
         QStringList noms;
         std::vector<std::uint64_t> valeurs;
         bool operator==(const TresultatsPages&) const = default;
     };
     static TresultatsPages ResultatsPages();
     TresultatsPages resultatsPagesEvalues;
+    // What moved under the fit since it was evaluated, said as the user sees it, for a notice
+    // that tells only that the expressions were compiled (after a merge, say).
+    QString CauseChangementPages() const;
     // What a save writes of the models across pages (their text, the global parameters and their
     // fit, the pages taken into account), numbers as the file holds them.
     QByteArray EtatEcrit() const;

@@ -123,6 +123,10 @@ public:
     // The stored positions of both points from their pixels: fractions of the drawing rectangle
     // for a text placed in screen coordinates, else physical values on world iMonde.
     void PositionsDepuisPixels();
+    // The colour the annotation is drawn and exported in: a text of a page takes its page's
+    // colour, and so does a line of a page while the pages are superposed. The colour it holds
+    // is the one a save writes: a paint is no change of the document.
+    TColor CouleurTrace() const;
 
 private:
     void DrawTexte();

@@ -131,7 +131,7 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     const TindiceMonde w = iMonde >= mondeY && iMonde <= maxMonde ? iMonde : mondeY;
     const Tmonde& mx = g.monde[mondeX];
     const Tmonde& my = g.monde[static_cast<std::size_t>(w)];
-    const QString couleur = CouleurLatex(pen.couleur);
+    const QString couleur = CouleurLatex(CouleurTrace());
     // A polar graph keeps its annotations as angle and radius; the picture's axes are x and y.
     const bool polaire = g.OptionGraphe.contient(OgPolaire);
     auto plan = [&g, w, polaire](double& x, double& y) {

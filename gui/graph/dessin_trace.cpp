@@ -99,6 +99,14 @@ bool Tdessin::LigneVisible() const
     return page != nullptr && page->Active;
 }
 
+TColor Tdessin::CouleurTrace() const
+{
+    if (NumPage <= 0 || Fgraphe == nullptr)
+        return pen.couleur;
+    const bool dePage = isTexte ? NumPage <= NbrePages && Identification == identNone : Fgraphe->superposePage;
+    return dePage ? CouleurPageDefaut(NumPage) : pen.couleur;
+}
+
 void Tdessin::Draw()
 {
     if (Fgraphe == nullptr || Fgraphe->canvas == nullptr) {
@@ -115,15 +123,11 @@ void Tdessin::Draw()
                     if (page == nullptr || !page->Active) {
                         return;
                     }
-                    pen.couleur = CouleurPageDefaut(NumPage);
                 }
             }
         } else {
             if (!LigneVisible()) {
                 return;
-            }
-            if (g.superposePage) {
-                pen.couleur = CouleurPageDefaut(NumPage);
             }
             NumeroPage = static_cast<TCodePage>(NumPage);
         }
@@ -131,6 +135,13 @@ void Tdessin::Draw()
     if (iMonde < mondeY || iMonde > maxMonde) {
         iMonde = mondeY;
     }
+    // The parts drawn below take the pen's colour; the colour held comes back once drawn.
+    struct CouleurRendue {
+        Tplume& plume;
+        const TColor tenue;
+        ~CouleurRendue() { plume.couleur = tenue; }
+    } couleurRendue{pen, pen.couleur};
+    pen.couleur = CouleurTrace();
     const bool selection = g.DessinCourant == this;
     ValeurGuide(nomX, x1);
     ValeurGuide(nomY, y1);

@@ -50,6 +50,10 @@ public:
     // (TgrapheTav::SetUnitePente): dlog(y)/dlog(x) on log-log scales, dlog(y)/dx on a log
     // ordinate and so on; the slope itself on linear scales and on a polar graph.
     double PenteEcran() const;
+    // The colour the marker is drawn and exported in, from the options of the moment. The colour
+    // it holds is the one its document gave it, which a save writes back unchanged: a paint is
+    // no change of the document.
+    TColor CouleurMarque() const;
 
     // Lines that Store writes.
     static constexpr int NbreData() { return 10; }

@@ -449,20 +449,27 @@ void Tequivalence::DrawTangentes()
 {
     TgrapheTav& g = *Fgraphe;
     g.WindowRT(ve, phe, mondepH, vei, phei);
-    g.CreatePen(styleTangente, 1, pen.couleur);
+    g.CreatePen(styleTangente, 1, CouleurMarque());
     g.Segment(vei, Bas(g.LimiteCourbe), vei, phei);
     g.Segment(Gauche(g.LimiteCourbe), phei, vei, phei);
     TraceSegmentsEchelle(g, Tangentes(*this, g, ligneRappel), mondepH);
     if (ligneRappel != lrEquivalenceManuelle) {
         return;
     }
-    g.CreateSolidBrush(pen.couleur);
+    g.CreateSolidBrush(CouleurMarque());
     g.WindowRT(x1, y1, mondepH, x1i, y1i);
     g.WindowRT(x2, y2, mondepH, x2i, y2i);
     g.Rectangle(x1i - 3, y1i - 3, x1i + 3, y1i + 3);
     g.Rectangle(x2i - 3, y2i - 3, x2i + 3, y2i + 3);
     g.Rectangle(vei - 3, phei - 3, vei + 3, phei + 3);
     g.canvas->setBrush(Qt::NoBrush);
+}
+
+TColor Tequivalence::CouleurMarque() const
+{
+    const bool reticule =
+        ligneRappel == lrXdeY || ligneRappel == lrReticule || ligneRappel == lrX || ligneRappel == lrY;
+    return reticule ? couleurReticule : couleurTangente;
 }
 
 void Tequivalence::Draw()
@@ -472,10 +479,7 @@ void Tequivalence::Draw()
         return;
     }
     TgrapheTav& g = *Fgraphe;
-    const bool reticule =
-        ligneRappel == lrXdeY || ligneRappel == lrReticule || ligneRappel == lrX || ligneRappel == lrY;
-    pen.couleur = reticule ? couleurReticule : couleurTangente;
-    g.CreatePen(styleTangente, 1, pen.couleur);
+    g.CreatePen(styleTangente, 1, CouleurMarque());
     if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= g.courbes.Count()) {
         g.indexCourbeEquivalence = 0;
     }
@@ -610,7 +614,7 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
     // The lines where the screen draws them: their ends are taken back from the scale values to
     // the values pgfplots reads, so that a log axis places them as the screen does.
     auto tangentes = [&] {
-        const QString debut = QStringLiteral("\\draw[") + CouleurLatex(pen.couleur) +
+        const QString debut = QStringLiteral("\\draw[") + CouleurLatex(CouleurMarque()) +
                               SuffixeStyle(styleTangente) + QStringLiteral(",thick] (axis cs:");
         for (TsegmentEchelle s : Tangentes(*this, g, ligneRappel)) {
             if (s.xb < s.xa) {

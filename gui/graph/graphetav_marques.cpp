@@ -152,7 +152,7 @@ void TgrapheTav::TraceMarquesPage(int p)
     Gras(*canvas, true);
     const Tmonde& m0 = monde[mondeX];
     for (Tequivalence* e : ordonnees) {
-        couleurFonte = e->pen.couleur;
+        couleurFonte = e->CouleurMarque();
         const Tmonde& mp = monde[static_cast<std::size_t>(e->mondepH)];
         int x = 0;
         int y = 0;
@@ -183,7 +183,7 @@ void TgrapheTav::TraceMarquesPage(int p)
     }
     SetTextAlign(alignGauche);
     for (Tequivalence* e : abscisses) {
-        couleurFonte = e->pen.couleur;
+        couleurFonte = e->CouleurMarque();
         QString texte;
         int x = 0;
         int y = 0;
@@ -217,7 +217,7 @@ void TgrapheTav::TraceMarquesParam()
     for (int k = 0; k < liste.Count(); ++k) {
         Tequivalence* e = liste[k];
         e->Draw();
-        couleurFonte = e->pen.couleur;
+        couleurFonte = e->CouleurMarque();
         int x = 0;
         int y = 0;
         WindowRT(e->ve, e->phe, e->mondepH, x, y);

@@ -52,6 +52,8 @@ TEST_F(Dessin, ALineOfAPageIsDrawnWithThatPage)
             EXPECT_EQ(e->figures[0].couleur, rgb(c.superpose ? CouleurPageDefaut(2) : clBlue));
             EXPECT_EQ(d->NumeroPage, 2);
         }
+        // The page's colour is a look: the line keeps the colour a save writes.
+        EXPECT_EQ(d->pen.couleur, clBlue);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "equivalence_essai.h"
 
 #include "model/modeleequivalence.h"
+#include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
@@ -150,11 +151,16 @@ TEST_F(TraceMarques, DrawsTheGuidesOfAValueReadOnEachWorld)
         marques().Clear();
         Tequivalence* e = ajouteMarque(lrXdeY, 100, 300);
         e->mondepH = c.monde;
+        e->pen.couleur = clOlive;
         const auto r = trace(*e);
         EXPECT_TRUE(e->correcte);
         EXPECT_EQ(segments(*r), c.lignes);
         EXPECT_EQ(QPoint(e->vei, e->phei), QPoint(104, 320));
-        EXPECT_EQ(e->pen.couleur, couleurReticule);
+        // Drawn in the crosshair colour of the options; the colour the document gave it stays
+        // for the next save.
+        for (const Tenregistrement& f : r->figures)
+            EXPECT_EQ(f.couleur, plateforme::VersQColor(couleurReticule).rgb());
+        EXPECT_EQ(e->pen.couleur, clOlive);
     }
 }
 
@@ -172,9 +178,13 @@ TEST_F(TraceMarques, WritesTheTangentsAndGuidesAsTikz)
     e->y1 = 100;
     e->x2 = 300;
     e->y2 = 300;
-    e->pen.couleur = clRed;
+    // The picture takes the colour the screen draws tangents in, whatever the marker holds.
+    e->pen.couleur = clOlive;
+    const TColor tangentes = couleurTangente;
+    couleurTangente = clRed;
     QStringList latex;
     e->DrawLatex(latex);
+    couleurTangente = tangentes;
     // The guides, then the normal to the tangents and the tangents through point 2, point 1 and
     // the marker point, as the screen draws them.
     ASSERT_EQ(latex.size(), 5);

@@ -107,6 +107,7 @@ TEST_F(PagesSuivies, MarkersAndAnnotationsFollowTheirPageThroughDeleteSortGroupA
         const char* commande;
         std::function<void()> fait;
         Pages attendu;
+        bool rendu = false;
     };
     const Cas cas[] = {
         {"Pages > Delete page 1",
@@ -143,7 +144,8 @@ TEST_F(PagesSuivies, MarkersAndAnnotationsFollowTheirPageThroughDeleteSortGroupA
              Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
              Commande("RestaurerItem")->trigger();
          },
-         depart},
+         depart,
+         true},
     };
     const QString document = TroisPages();
     int n = 0;
@@ -170,6 +172,10 @@ TEST_F(PagesSuivies, MarkersAndAnnotationsFollowTheirPageThroughDeleteSortGroupA
         OuvreSansSauver(apres);
         AttendDessin();
         EXPECT_EQ(ParPage(), c.attendu);
+        // A deletion undone gives back the document as it was, byte for byte: the colours the
+        // markers and annotations were drawn in meanwhile are no change of it.
+        if (c.rendu)
+            EXPECT_EQ(Octets(apres), Octets(marque));
     }
 }
 

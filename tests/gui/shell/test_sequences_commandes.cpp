@@ -2236,6 +2236,9 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
             const QStringList lache = boites.filter(QStringLiteral("the fit of the parameter graph no longer holds"));
             EXPECT_EQ(lache.size(), d == Tdocument::ajuste ? 1 : 0);
             EXPECT_EQ(lache.size(), boites.size()) << boites.join(u'|').toStdString();
+            // It says what the merge changed: the pages it added.
+            for (const QString& dit : lache)
+                EXPECT_TRUE(dit.startsWith(QStringLiteral("The pages have changed: "))) << dit.toStdString();
             EXPECT_TRUE(utilisateur.questions.empty());
             ASSERT_EQ(NbrePages, 2 * pages);
             for (int p = 1; p <= pages; ++p) {
