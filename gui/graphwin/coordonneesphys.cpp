@@ -6,6 +6,7 @@
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
 #include "graph/transfertgraphe.h"
+#include "graphwin/dialoguesgraphe.h"
 #include "model/compile_document.h"
 #include "platform/canevas.h"
 #include "platform/couleurs.h"
@@ -169,6 +170,8 @@ TFcoordonneesPhys& FcoordonneesPhysCree(QWidget* fenetre)
     if (FcoordonneesPhys == nullptr) {
         FcoordonneesPhys = new TFcoordonneesPhys();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, FcoordonneesPhys, &QObject::deleteLater);
+        // Made the first time a graph asks for it: the dialogs it opens come with it.
+        CableDialoguesGraphe(FcoordonneesPhys, nullptr);
     }
     plateforme::RattacheDialogue(*FcoordonneesPhys, fenetre);
     return *FcoordonneesPhys;

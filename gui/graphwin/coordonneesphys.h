@@ -176,8 +176,8 @@ private:
 // program's icon size.
 void IconesStyles(class QComboBox& liste);
 
-// The one axes dialog, created at start; null until then.
+// The one axes dialog, null until a graph first asks for it.
 extern TFcoordonneesPhys* FcoordonneesPhys;
-// The dialog, created again when it is missing; it opens over the window of `fenetre` when one
-// is given.
+// The dialog, created with its hooks when it is missing; it opens over the window of `fenetre`
+// when one is given.
 TFcoordonneesPhys& FcoordonneesPhysCree(QWidget* fenetre = nullptr);

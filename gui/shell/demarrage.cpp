@@ -10,7 +10,6 @@
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
 #include "analysis/statisti.h"
-#include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
 #include "io/printdlg.h"
@@ -145,8 +144,9 @@ void CableProgramme(TFTavinexoMain& cadre)
     CableRapports(cadre);
     new TindicateurDlg(&cadre);
     new TConstanteUnivDlg(&cadre);
-    new TFcoordonneesPhys(&cadre);
-    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
+    // The axes dialog waits for the first graph that asks for it: made at start, it cost every
+    // start, a file given on the command line included, for a dialog many runs never open.
+    CableDialoguesGraphe(nullptr, OptionsDlg);
     CableOptions(cadre);
     CableGrandeurs(cadre);
     CableSon(cadre);

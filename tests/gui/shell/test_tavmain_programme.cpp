@@ -5,7 +5,9 @@
 
 #include "analysis/graphfft.h"
 #include "graph/graphetav.h"
+#include "graphwin/coordonneesphys.h"
 #include "graphwin/graphvar.h"
+#include "graphwin/optioncouleur.h"
 #include "io/latexdlg.h"
 #include "io/selColonne.h"
 #include "io/tw3_ecriture.h"
@@ -822,6 +824,32 @@ TEST_F(DocumentsProgramme, UncertaintiesShownInTheTableAreAskedAboutAtExit)
         EXPECT_EQ(questions, clics == 1 ? QStringList{"Save the changes to base.tw3?"} : QStringList{});
     }
     ReglagesEssai();
+}
+
+// The axes dialog is made by the first graph that asks for it, not by the program's start nor by
+// an open, and comes with the dialogs it opens.
+TEST_F(DocumentsProgramme, TheAxesDialogIsMadeWhenAGraphFirstAsksForItWithTheDialogsItOpens)
+{
+    EXPECT_TRUE(cadre->findChildren<TFcoordonneesPhys*>().isEmpty());
+    Ouvre(Base());
+    AttendGraphe();
+    EXPECT_TRUE(cadre->findChildren<TFcoordonneesPhys*>().isEmpty());
+    bool ouvert = false;
+    bool couleurs = false;
+    QuandModal<TFcoordonneesPhys>([&ouvert, &couleurs](TFcoordonneesPhys* d) {
+        ouvert = true;
+        QuandModal<TOptionCouleurDlg>([&couleurs](TOptionCouleurDlg* c) {
+            couleurs = true;
+            c->reject();
+        });
+        d->findChild<QAbstractButton*>(QStringLiteral("OptionsBtn"))->click();
+        d->reject();
+    });
+    FgrapheVariab->findChild<QAction*>(QStringLiteral("CoordonneesItem"))->trigger();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(couleurs) << "the axes dialog's Colors button opened nothing";
+    ASSERT_NE(FcoordonneesPhys, nullptr);
+    EXPECT_EQ(FcoordonneesPhys->parentWidget(), cadre.get());
 }
 
 } // namespace
