@@ -33,6 +33,20 @@ void DevientDerivee(Tgrandeur* d, Tgrandeur* y, Tgrandeur* x)
     d->fonct->genreC = g_derivee;
     try {
         d->AdUnite('-', *y, *x);
+        if (uniteSIActive && d->Correct) {
+            // With SI units active the column holds coherent units, as a derivative compiled
+            // from the expressions does: so does its unit, or every value read through it would
+            // carry the powers of ten of the units typed a second time.
+            const bool adaptable = d->Adaptable;
+            d->puissance = 0;
+            d->coeffSI = 1;
+            d->UniteImposee = false;
+            d->UniteDonnee = false;
+            d->AffecteNomUnite(d->NomAff(0));
+            d->Adaptable = adaptable;
+            d->puissance = 0;
+            d->coeffSI = 1;
+        }
     } catch (const EUniteError&) {
         d->Correct = false;
     }

@@ -63,6 +63,13 @@ double PenteDesColonnes(double derivee, const Tgrandeur* x, const Tgrandeur* y)
     return derivee * Puissance10(x->puissance - y->puissance);
 }
 
+double DeriveeDeLaPente(double pente, const Tgrandeur* x, const Tgrandeur* y)
+{
+    if (!uniteSIActive || x == nullptr || y == nullptr || x->puissance == y->puissance)
+        return pente;
+    return pente * Puissance10(y->puissance - x->puissance);
+}
+
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, double ve0, double phe0,
                   double& ve, double& phe)
 {

@@ -101,6 +101,8 @@ bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, dou
 // y are held in: with SI units active the derivative quantity holds its values in coherent units,
 // whereas the columns keep the units they were typed in.
 double PenteDesColonnes(double derivee, const Tgrandeur* x, const Tgrandeur* y);
+// The other way: a slope read on the columns as a value of the derivative quantity.
+double DeriveeDeLaPente(double pente, const Tgrandeur* x, const Tgrandeur* y);
 
 // The point between (x1, y1) and (x2, y2) weighted by the stoichiometric coefficients of the
 // beaker and of the burette.

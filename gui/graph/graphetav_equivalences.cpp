@@ -437,7 +437,9 @@ void TgrapheTav::RemplitTableauEquivalence(TgrilleCurseur& Tableau, bool creeDer
         Tableau.SetCells(1, k + 2, FormatReelPrecision(e.phe));
         const bool pente = e.ligneRappel == lrEquivalence || e.ligneRappel == lrTangente ||
                            e.ligneRappel == lrEquivalenceManuelle || e.ligneRappel == lrPente;
-        Tableau.SetCells(2, k + 2, pente ? FormatReelPrecision(e.pente) : e.commentaire);
+        // The slope in the units of the derivative quantity heading the column.
+        Tableau.SetCells(2, k + 2,
+                         pente ? FormatReelPrecision(DeriveeDeLaPente(e.pente, ux, uy)) : e.commentaire);
     }
     for (int c = 0; c < 3; ++c) {
         Tableau.SetCells(c, liste.Count() + 2, QString());

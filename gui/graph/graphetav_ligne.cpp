@@ -1,6 +1,7 @@
 // The line of a curve: decimation of sorted abscissae that keeps each group's extremes, the
 // segments cut at the edges of the plot they cross, batches of points drawn in one go with
 // vertical runs compressed, the path recorded for the cursor tools, smoothing, and the offset line.
+#include "graph/equivalence.h"
 #include "graph/graphetav_courbe.h"
 
 #include "graph/reglagesgraphe.h"
@@ -422,9 +423,10 @@ void TtraceurCourbe::PentesLissees(const TVecteur& xs, const TVecteur& ys, int n
         return;
     }
     const TcodeGrandeur derivee = IndexDerivee(c.varY, c.varX, c.valYder.empty(), c.valYder.empty());
-    TVecteur* colonne = derivee != grandeurInconnue && static_cast<std::size_t>(derivee) < page->ValeurVar.size()
-                            ? &page->ValeurVar[static_cast<std::size_t>(derivee)]
-                            : nullptr;
+    TVecteur* colonne =
+        derivee != grandeurInconnue && static_cast<std::size_t>(derivee) < page->ValeurVar.size()
+            ? &page->ValeurVar[static_cast<std::size_t>(derivee)]
+            : nullptr;
     if (c.valYder.empty()) {
         if (colonne == nullptr) {
             return;
@@ -445,7 +447,9 @@ void TtraceurCourbe::PentesLissees(const TVecteur& xs, const TVecteur& ys, int n
         }
         int k = static_cast<int>(std::lower_bound(debut, finLisse, xi) - debut);
         k = std::clamp(k, 1, nbre - 2);
-        const double pente = PenteParabole(xs, ys, k, xi);
+        // In the units of the document's derivative, which are coherent ones with SI units
+        // active.
+        const double pente = DeriveeDeLaPente(PenteParabole(xs, ys, k, xi), c.varX, c.varY);
         c.valYder[ligne] = pente;
         if (colonne != nullptr && ligne < colonne->size()) {
             (*colonne)[ligne] = pente;

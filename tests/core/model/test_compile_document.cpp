@@ -373,6 +373,27 @@ TEST_F(Document, DeriveeDUneQuantite)
     EXPECT_EQ(tabGrandeurs[a]->valeur, &tabPages[1]->ValeurVar[a]);
 }
 
+// With SI units active a derivative holds coherent units: 0.5 pH per millilitre is 5·10⁵ pH per
+// cubic metre, which reads 500 dm⁻³, as the derivative compiled from "d=diff(pH,V)" reads.
+TEST_F(Document, DeriveeEnUnitesSI)
+{
+    struct Remet {
+        ~Remet() { uniteSIActive = false; }
+    } remet;
+    uniteSIActive = true;
+    CreePages(1, 3);
+    Tgrandeur* v = Ajoute("V", Variable, g_experimentale, "mL");
+    Tgrandeur* ph = Ajoute("pH", Variable, g_experimentale, "");
+    tabPages[1]->ValeurVar[v->indexG] = {1, 2, 3};
+    tabPages[1]->ValeurVar[ph->indexG] = {1, 1.5, 2};
+    const TcodeGrandeur k = IndexDerivee(ph, v, true, true);
+    ASSERT_NE(k, grandeurInconnue);
+    Tgrandeur* d = tabGrandeurs[k];
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[k][1], 5e5);
+    EXPECT_EQ(d->nomUnite(), QStringLiteral("m\u207B\u00B3"));
+    EXPECT_EQ(d->formatNomEtUnite(5e5, false), QStringLiteral("pH'=500 dm\u207B\u00B3"));
+}
+
 TEST_F(Document, DeriveeEcriteEnDifferencesFinies)
 {
     Tgrandeur* t = Ajoute("t");

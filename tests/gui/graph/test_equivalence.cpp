@@ -101,6 +101,11 @@ TEST_F(Marques, SIUnitsLeaveTheTangentsInTheUnitsOfTheGraph)
     ASSERT_EQ(marques().Count(), 1);
     EXPECT_NEAR(marques()[0]->ve, 10, 0.03);
     EXPECT_NEAR(marques()[0]->pente, 0.2413, 0.02);
+    // The marker table gives the slope in the derivative's unit, pH per cubic metre.
+    TgrilleCurseur t;
+    g.RemplitTableauEquivalence(t);
+    EXPECT_EQ(t.Cells(2, 1), QStringLiteral("m\u207B\u00B3"));
+    EXPECT_EQ(t.Cells(2, 2), FormatReelPrecision(marques()[0]->pente * 1e6));
     // The tangent that follows the mouse before the click.
     ligneRappelCourante = lrTangente;
     g.setCourbeDerivee();

@@ -1,6 +1,7 @@
 #include "graphe_essai.h"
 
 #include "graph/bordsrect.h"
+#include "model/compile_document.h"
 #include "platform/couleurs.h"
 #include "util/tavutil_couleurs.h"
 
@@ -577,6 +578,40 @@ TEST_F(Courbe, SplineSmoothingDrawsTheSmoothCurveAndItsSlopes)
     std::fill(k->valYder.begin(), k->valYder.end(), 0.0);
     peint(e, QRect(0, 0, 800, 500));
     EXPECT_NEAR(k->valYder[10], 20, 0.5);
+}
+
+// With SI units active the document's derivative holds coherent units: y = V² metres against V
+// in millilitres has the slope 2V m/mL, that is 2V·10⁶ m/m³, and the smoothed slopes written into
+// its column are in those units too, as are the rows the smoothing leaves alone.
+TEST_F(Courbe, SmoothedSlopesKeepTheUnitsOfTheDerivativeWithSIUnits)
+{
+    struct Remet {
+        ~Remet() { uniteSIActive = false; }
+    } remet;
+    uniteSIActive = true;
+    Tgrandeur* v = ajoute("V", "mL");
+    TVecteur vx(20);
+    TVecteur vy(20);
+    for (std::size_t i = 0; i < vx.size(); ++i) {
+        vx[i] = static_cast<double>(i);
+        vy[i] = vx[i] * vx[i];
+    }
+    page(vx, vy, v, y);
+    indexTri = v->indexG;
+    const TcodeGrandeur derivee = IndexDerivee(y, v, true, true);
+    ASSERT_NE(derivee, grandeurInconnue);
+    TCourbe* k = g.AjouteCourbe(VecteurEmprunte(tabPages[1]->ValeurVar[static_cast<std::size_t>(v->indexG)]),
+                                VecteurEmprunte(tabPages[1]->ValeurVar[static_cast<std::size_t>(y->indexG)]),
+                                mondeY, 20, v, y, 1);
+    k->trace = {trLigne};
+    k->OptionLigne = LiSpline;
+    EnregistreurPeinture e(800, 500);
+    peint(e, QRect(0, 0, 800, 500));
+    const TVecteur& pente = tabPages[1]->ValeurVar[static_cast<std::size_t>(derivee)];
+    for (int i = 3; i <= 16; ++i) {
+        EXPECT_NEAR(pente[static_cast<std::size_t>(i)], 2e6 * i, 0.5e6) << i;
+        EXPECT_EQ(k->valYder[static_cast<std::size_t>(i)], pente[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 TEST_F(Courbe, OnlyTheSortQuantityGivesTheSmoothedSlopes)
