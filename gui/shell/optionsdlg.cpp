@@ -193,7 +193,7 @@ void TOptionsDlg::Connecte()
     connect(ui->defaultPointsSize, &QSpinBox::valueChanged, this, marque(modifGraphe));
     connect(ui->radianConvertedInPiN, &QCheckBox::clicked, this, marque(modifGraphe));
     aClic(modeIncertitude_, marque(modifGraphe));
-    // Taken on OK only, as every setting here: Cancel leaves the graphs as they were drawn.
+    // Taken on OK only: Cancel leaves the graphs as they were drawn.
     aClic(tailleEllipse_, marque(modifGraphe));
     connect(ui->colorsPatternsOfCurves, &QPushButton::clicked, this, [this] {
         if (!OptionCouleurDlg)
