@@ -361,8 +361,13 @@ private:
         const Tmonde& m0 = g_.monde[mondeX];
         const double k = (m0.maxi - m0.mini) * 2 / fx_ / echelle.maxi * echelleVecteur;
         const int pas = (c.finC - c.DebutC) / std::max(nbreVecteurs, 1) + 1;
+        // The screen draws an arrow in the units of the quantities; the picture's ordinates are
+        // divided by their own power of ten, the arrows' ordinate components with them.
+        TVecteur vImage(v);
+        for (double& composante : vImage)
+            composante *= fx_ / fy_;
         EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points, u,
-                         v, pas, k);
+                         vImage, pas, k);
         return true;
     }
 

@@ -261,6 +261,37 @@ TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
     EXPECT_FALSE(QFile::exists(chemin("Mongraphe1A.txt")));
 }
 
+// Velocities (1, 1) point at 45 degrees in the units of the axes. An ordinate axis that shows a
+// power of ten apart writes its values divided by it: the arrows' ordinate components with them,
+// or the arrows would lean a thousand times too far.
+TEST_F(LatexGraphe, ArrowsKeepTheirDirectionWhenAnAxisShowsAPowerOfTenApart)
+{
+    Tpage& p = *tabPages[1];
+    const auto n = static_cast<std::size_t>(p.nmes());
+    for (const char* nom : {"vx", "vy"}) {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = gm_vitesse;
+        q->nomVarPosition = QString::fromLatin1(nom + 1);
+        p.ValeurVar[static_cast<std::size_t>(q->indexG)] = TVecteur(n, 1.0);
+    }
+    donnees->trace = {trLigne, trVitesse};
+    for (double fy : {1.0, 1000.0, 1e-3}) {
+        SCOPED_TRACE(fy);
+        listeLatex.clear();
+        echelle();
+        g.monde[mondeY].Fexposant = fy;
+        g.VersLatex(tex, u'1');
+        QFile f(chemin("Mongraphe1V.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readLine(), "x\ty\tu\tv\n");
+        const QList<QByteArray> rangee = f.readLine().trimmed().split('\t');
+        ASSERT_EQ(rangee.size(), 4);
+        const double u = rangee[2].toDouble();
+        ASSERT_GT(u, 0);
+        EXPECT_NEAR(rangee[3].toDouble() / u, 1 / fy, 1e-3 / fy);
+    }
+}
+
 TEST_F(LatexGraphe, NothingForAGraphThatCannotBeDrawnAndDataFileErrorsReachTheCaller)
 {
     g.VersLatex(tex, u'1');
