@@ -292,6 +292,50 @@ TEST_F(LatexGraphe, ArrowsKeepTheirDirectionWhenAnAxisShowsAPowerOfTenApart)
     }
 }
 
+// A uniform circular motion on a polar graph, r = 2 and the angle growing by 1 rad/s: its
+// velocity, kept as r' and the angle's rate, is drawn tangent to the circle and turning the way
+// the motion goes, in the plane the points are written in.
+TEST_F(LatexGraphe, APolarGraphWritesItsArrowsInThePlane)
+{
+    angleEnDegre = false;
+    TVecteur teta, r;
+    for (int i = 0; i <= 60; ++i) {
+        teta.push_back(0.1 * i);
+        r.push_back(2);
+    }
+    Tpage& p = *page(teta, r, x, y);
+    const auto n = static_cast<std::size_t>(p.nmes());
+    for (const char* nom : {"vx", "vy"}) {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = gm_vitesse;
+        q->nomVarPosition = QString::fromLatin1(nom + 1);
+        p.ValeurVar[static_cast<std::size_t>(q->indexG)] = TVecteur(n, nom[1] == 'x' ? 1.0 : 0.0);
+    }
+    g.courbes.Clear();
+    g.OptionGraphe = {OgPolaire};
+    courbe(teta, r, {trLigne, trVitesse});
+    echelle();
+    g.VersLatex(tex, u'1');
+    QFile f(chemin("Mongraphe1V.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readLine(), "x\ty\tu\tv\n");
+    int rangees = 0;
+    while (!f.atEnd()) {
+        const QList<QByteArray> champs = f.readLine().trimmed().split('\t');
+        ASSERT_EQ(champs.size(), 4);
+        const double px = champs[0].toDouble(), py = champs[1].toDouble();
+        const double u = champs[2].toDouble(), v = champs[3].toDouble();
+        SCOPED_TRACE(testing::Message() << px << " " << py << " " << u << " " << v);
+        EXPECT_NEAR(std::hypot(px, py), 2, 2e-3);
+        const double longueur = std::hypot(u, v);
+        ASSERT_GT(longueur, 0);
+        EXPECT_NEAR((u * px + v * py) / (longueur * 2), 0, 2e-3);
+        EXPECT_NEAR((px * v - py * u) / (longueur * 2), 1, 2e-3);
+        ++rangees;
+    }
+    EXPECT_GT(rangees, 3);
+}
+
 TEST_F(LatexGraphe, NothingForAGraphThatCannotBeDrawnAndDataFileErrorsReachTheCaller)
 {
     g.VersLatex(tex, u'1');
