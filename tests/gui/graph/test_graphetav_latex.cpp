@@ -27,11 +27,12 @@ protected:
         SortieEssai::TearDown();
     }
 
-    // The fitted model y = a·x + b, a = 2 and b = -1, drawn over 0..5 by a curve of n + 1 points.
-    TCourbe* modele(int n)
+    // The fitted model y = a·x + b (or another expression of a and b), a = 2 and b = -1, drawn
+    // over 0..5 by a curve of n + 1 points.
+    TCourbe* modele(int n, const QString& expression = QStringLiteral("a*x+b"))
     {
         auto m = std::make_unique<Tmodele>();
-        m->expression = QStringLiteral("a*x+b");
+        m->expression = expression;
         m->addrY = y;
         m->indexX = x->indexG;
         m->indexY = y->indexG;
@@ -171,6 +172,29 @@ TEST_F(LatexGraphe, AxisFactorsDivideTheValuesAndMultiplyTheModel)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readLine(), "0\t-0.001\n");
     EXPECT_EQ(f.readLine(), "0.5\t0\n");
+}
+
+// An abscissa axis that shows a power of ten apart: pgfplots' x is the value divided by it, and
+// the model takes the whole product where the abscissa stands, divisor or base of a power.
+TEST_F(LatexGraphe, AnAbscissaShownApartFromAPowerOfTenStaysWholeInTheModel)
+{
+    const std::pair<const char*, const char*> cas[] = {{"a*x+b", "]{2*(x*10^(3))+(-1)};"},
+                                                       {"a/x+b", "]{2/(x*10^(3))+(-1)};"},
+                                                       {"a*x^2+b", "]{2*(x*10^(3))^2+(-1)};"},
+                                                       {"a*x^3+b", "]{2*(x*10^(3))^(3)+(-1)};"}};
+    for (const auto& [expression, fin] : cas) {
+        SCOPED_TRACE(expression);
+        listeLatex.clear();
+        while (g.courbes.Count() > 1)
+            g.courbes.Delete(1);
+        modele(10, QString::fromLatin1(expression));
+        echelle();
+        g.monde[mondeX].Fexposant = 1000;
+        g.VersLatex(tex, u'1');
+        const QStringList fonction = Lignes("\\addplot[domain=");
+        ASSERT_EQ(fonction.size(), 1) << listeLatex.join('\n').toStdString();
+        EXPECT_TRUE(fonction[0].endsWith(QString::fromLatin1(fin))) << fonction[0].toStdString();
+    }
 }
 
 TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
