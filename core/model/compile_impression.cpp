@@ -362,8 +362,10 @@ public:
                 return QStringLiteral("pi");
             return std::isfinite(p->Valeur) ? FixePgf(p->Valeur, chiffresPgf) : QString();
         case Grandeur:
+            // The abscissa shown apart from its power of ten stands whole, as a divisor or as
+            // the base of a power too.
             if (abscisse && p->Pvar == abscisse)
-                return u'x' + exposantX;
+                return exposantX.isEmpty() ? QStringLiteral("x") : QStringLiteral("(x") + exposantX + u')';
             if (EstParametreAjuste(p->Pvar))
                 return ParametrePgf(p);
             return QString();
@@ -397,7 +399,9 @@ private:
         const QString argument = Texte(p->Operand.get());
         if (argument.isEmpty())
             return QString();
-        const QString P = EntreParentheses(argument);
+        // A quantity's text that holds parentheses already is a whole.
+        const bool entier = p->Operand->TypeElement == Grandeur && argument.startsWith(u'(');
+        const QString P = entier ? argument : EntreParentheses(argument);
         switch (p->CodeF) {
         case oppose:
             return u'-' + P;

@@ -361,8 +361,30 @@ private:
         const Tmonde& m0 = g_.monde[mondeX];
         const double k = (m0.maxi - m0.mini) * 2 / fx_ / echelle.maxi * echelleVecteur;
         const int pas = (c.finC - c.DebutC) / std::max(nbreVecteurs, 1) + 1;
-        EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points, u,
-                         v, pas, k);
+        // The screen draws an arrow in the units of the quantities; the picture's ordinates are
+        // divided by their own power of ten, the arrows' ordinate components with them.
+        TVecteur uImage(u);
+        TVecteur vImage(v);
+        if (g_.OptionGraphe.contient(OgPolaire)) {
+            // Kept as rates of the radius and of the angle: the components in the plane, as the
+            // screen draws them.
+            const TVecteur& angles = ValeursCourbe(c.valX);
+            const TVecteur& rayons = ValeursCourbe(c.valY);
+            auto valeur = [](const TVecteur& w, std::size_t i) { return i < w.size() ? w[i] : 0.0; };
+            const std::size_t n = std::min({angles.size(), rayons.size(), u.size(), v.size()});
+            uImage.assign(n, std::nan(""));
+            vImage.assign(n, std::nan(""));
+            for (std::size_t i = 0; i < n; ++i) {
+                double teta = angles[i];
+                AngleEnRadian(teta);
+                echelle.GetPolaire(rayons[i], teta, valeur(c.valYder, i), valeur(c.valXder, i),
+                                   valeur(c.valYder2, i), valeur(c.valXder2, i), uImage[i], vImage[i]);
+            }
+        }
+        for (double& composante : vImage)
+            composante *= fx_ / fy_;
+        EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points,
+                         uImage, vImage, pas, k);
         return true;
     }
 

@@ -71,6 +71,12 @@ int Tag(const QObject* objet)
     return objet != nullptr ? objet->property("Tag").toInt() : 0;
 }
 
+// Two values of a parameter that Save writes alike: missing values are all one.
+bool MemeValeurParam(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 } // namespace
 
 void TFgrapheVariab::CreePanelsParametres()
@@ -201,12 +207,17 @@ void TFgrapheVariab::ValideParam(int paramCourant, bool maj)
     Tpage* page = PageEnCours();
     if (edit == nullptr || page == nullptr)
         return;
+    double& valeur = page->ValeurParam[ParamNormal][paramCourant];
+    const double avant = valeur;
     try {
-        page->ValeurParam[ParamNormal][paramCourant] = GetFloatExpression(edit->text());
+        valeur = GetFloatExpression(edit->text());
     } catch (const EErreur&) {
         edit->setFocus();
         return;
     }
+    // The page keeps its parameters in the document: Save writes the value typed.
+    if (!MemeValeurParam(valeur, avant))
+        modifDonnees = true;
     if (maj)
         PosteMessage(WM_TAV_CALCUL, 4);
     ValeursParamChange = false;
@@ -322,8 +333,12 @@ void TFgrapheVariab::ModifParam(int paramCourant, double coeff)
     if (ValeursParamChange)
         ValideParam(ParamSaisi, true);
     // The step moves the value shown, a start value included.
+    const TableauParam avant = page->ValeurParam[ParamNormal];
     CompleteValeursParam();
     page->ValeurParam[ParamNormal][paramCourant] *= coeff;
+    for (int k = 1; k <= NbreMaxParam; ++k)
+        if (!MemeValeurParam(page->ValeurParam[ParamNormal][k], avant[k]))
+            modifDonnees = true;
     if (ui->TraceAutoCB->isChecked())
         PosteMessage(WM_TAV_CALCUL, 4);
     else

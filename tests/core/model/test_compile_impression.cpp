@@ -277,14 +277,17 @@ TEST_F(Impression, ModeleEnPgfmath)
         const char* expression;
         const char* pgf;
     };
+    // The abscissa of an axis shown apart from a power of ten is pgfplots' x times that power,
+    // which stands whole wherever the abscissa does.
     const Cas cas[] = {
-        {"a*x^3", "2*x2^(3)"},
-        {"a*(x+1)-(x-1)", "2*(x2+1)-(x2-1)"},
-        {"a/(x+1)", "2/(x2+1)"},
-        {"(x+1)/a", "(x2+1)/2"},
-        {"a*x-(-2)", "2*x2-(-2)"},
-        {"sqrt(x)+x^2+pi", "sqrt(x2)+(x2)^2+pi"},
-        {"a*x+0.123456", "2*x2+0.123456"},
+        {"a*x^3", "2*(x*10^(3))^(3)"},
+        {"a*(x+1)-(x-1)", "2*((x*10^(3))+1)-((x*10^(3))-1)"},
+        {"a/(x+1)", "2/((x*10^(3))+1)"},
+        {"a/x", "2/(x*10^(3))"},
+        {"(x+1)/a", "((x*10^(3))+1)/2"},
+        {"a*x-(-2)", "2*(x*10^(3))-(-2)"},
+        {"sqrt(x)+x^2+pi", "sqrt(x*10^(3))+(x*10^(3))^2+pi"},
+        {"a*x+0.123456", "2*(x*10^(3))+0.123456"},
         {"a*x+z", ""},
         {"a*erf(x)", ""},
         {"abs(x)+u(x)", ""},
@@ -293,7 +296,7 @@ TEST_F(Impression, ModeleEnPgfmath)
         SCOPED_TRACE(c.expression);
         Modele(c.expression);
         Parametre("a", 2, 0.01);
-        EXPECT_EQ(expressionLatex(modele, "2"), QString::fromUtf8(c.pgf));
+        EXPECT_EQ(expressionLatex(modele, "*10^(3)"), QString::fromUtf8(c.pgf));
     }
 }
 

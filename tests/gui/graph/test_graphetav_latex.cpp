@@ -27,11 +27,12 @@ protected:
         SortieEssai::TearDown();
     }
 
-    // The fitted model y = a·x + b, a = 2 and b = -1, drawn over 0..5 by a curve of n + 1 points.
-    TCourbe* modele(int n)
+    // The fitted model y = a·x + b (or another expression of a and b), a = 2 and b = -1, drawn
+    // over 0..5 by a curve of n + 1 points.
+    TCourbe* modele(int n, const QString& expression = QStringLiteral("a*x+b"))
     {
         auto m = std::make_unique<Tmodele>();
-        m->expression = QStringLiteral("a*x+b");
+        m->expression = expression;
         m->addrY = y;
         m->indexX = x->indexG;
         m->indexY = y->indexG;
@@ -173,6 +174,29 @@ TEST_F(LatexGraphe, AxisFactorsDivideTheValuesAndMultiplyTheModel)
     EXPECT_EQ(f.readLine(), "0.5\t0\n");
 }
 
+// An abscissa axis that shows a power of ten apart: pgfplots' x is the value divided by it, and
+// the model takes the whole product where the abscissa stands, divisor or base of a power.
+TEST_F(LatexGraphe, AnAbscissaShownApartFromAPowerOfTenStaysWholeInTheModel)
+{
+    const std::pair<const char*, const char*> cas[] = {{"a*x+b", "]{2*(x*10^(3))+(-1)};"},
+                                                       {"a/x+b", "]{2/(x*10^(3))+(-1)};"},
+                                                       {"a*x^2+b", "]{2*(x*10^(3))^2+(-1)};"},
+                                                       {"a*x^3+b", "]{2*(x*10^(3))^(3)+(-1)};"}};
+    for (const auto& [expression, fin] : cas) {
+        SCOPED_TRACE(expression);
+        listeLatex.clear();
+        while (g.courbes.Count() > 1)
+            g.courbes.Delete(1);
+        modele(10, QString::fromLatin1(expression));
+        echelle();
+        g.monde[mondeX].Fexposant = 1000;
+        g.VersLatex(tex, u'1');
+        const QStringList fonction = Lignes("\\addplot[domain=");
+        ASSERT_EQ(fonction.size(), 1) << listeLatex.join('\n').toStdString();
+        EXPECT_TRUE(fonction[0].endsWith(QString::fromLatin1(fin))) << fonction[0].toStdString();
+    }
+}
+
 TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
 {
     donnees->trace = {trPoint};
@@ -259,6 +283,81 @@ TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
     EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) + quiver).size(), 1);
     EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver).size(), 0);
     EXPECT_FALSE(QFile::exists(chemin("Mongraphe1A.txt")));
+}
+
+// Velocities (1, 1) point at 45 degrees in the units of the axes. An ordinate axis that shows a
+// power of ten apart writes its values divided by it: the arrows' ordinate components with them,
+// or the arrows would lean a thousand times too far.
+TEST_F(LatexGraphe, ArrowsKeepTheirDirectionWhenAnAxisShowsAPowerOfTenApart)
+{
+    Tpage& p = *tabPages[1];
+    const auto n = static_cast<std::size_t>(p.nmes());
+    for (const char* nom : {"vx", "vy"}) {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = gm_vitesse;
+        q->nomVarPosition = QString::fromLatin1(nom + 1);
+        p.ValeurVar[static_cast<std::size_t>(q->indexG)] = TVecteur(n, 1.0);
+    }
+    donnees->trace = {trLigne, trVitesse};
+    for (double fy : {1.0, 1000.0, 1e-3}) {
+        SCOPED_TRACE(fy);
+        listeLatex.clear();
+        echelle();
+        g.monde[mondeY].Fexposant = fy;
+        g.VersLatex(tex, u'1');
+        QFile f(chemin("Mongraphe1V.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readLine(), "x\ty\tu\tv\n");
+        const QList<QByteArray> rangee = f.readLine().trimmed().split('\t');
+        ASSERT_EQ(rangee.size(), 4);
+        const double u = rangee[2].toDouble();
+        ASSERT_GT(u, 0);
+        EXPECT_NEAR(rangee[3].toDouble() / u, 1 / fy, 1e-3 / fy);
+    }
+}
+
+// A uniform circular motion on a polar graph, r = 2 and the angle growing by 1 rad/s: its
+// velocity, kept as r' and the angle's rate, is drawn tangent to the circle and turning the way
+// the motion goes, in the plane the points are written in.
+TEST_F(LatexGraphe, APolarGraphWritesItsArrowsInThePlane)
+{
+    angleEnDegre = false;
+    TVecteur teta, r;
+    for (int i = 0; i <= 60; ++i) {
+        teta.push_back(0.1 * i);
+        r.push_back(2);
+    }
+    Tpage& p = *page(teta, r, x, y);
+    const auto n = static_cast<std::size_t>(p.nmes());
+    for (const char* nom : {"vx", "vy"}) {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = gm_vitesse;
+        q->nomVarPosition = QString::fromLatin1(nom + 1);
+        p.ValeurVar[static_cast<std::size_t>(q->indexG)] = TVecteur(n, nom[1] == 'x' ? 1.0 : 0.0);
+    }
+    g.courbes.Clear();
+    g.OptionGraphe = {OgPolaire};
+    courbe(teta, r, {trLigne, trVitesse});
+    echelle();
+    g.VersLatex(tex, u'1');
+    QFile f(chemin("Mongraphe1V.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readLine(), "x\ty\tu\tv\n");
+    int rangees = 0;
+    while (!f.atEnd()) {
+        const QList<QByteArray> champs = f.readLine().trimmed().split('\t');
+        ASSERT_EQ(champs.size(), 4);
+        const double px = champs[0].toDouble(), py = champs[1].toDouble();
+        const double u = champs[2].toDouble(), v = champs[3].toDouble();
+        SCOPED_TRACE(testing::Message() << px << " " << py << " " << u << " " << v);
+        EXPECT_NEAR(std::hypot(px, py), 2, 2e-3);
+        const double longueur = std::hypot(u, v);
+        ASSERT_GT(longueur, 0);
+        EXPECT_NEAR((u * px + v * py) / (longueur * 2), 0, 2e-3);
+        EXPECT_NEAR((px * v - py * u) / (longueur * 2), 1, 2e-3);
+        ++rangees;
+    }
+    EXPECT_GT(rangees, 3);
 }
 
 TEST_F(LatexGraphe, NothingForAGraphThatCannotBeDrawnAndDataFileErrorsReachTheCaller)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -366,3 +367,40 @@ TEST_F(AjustementProgramme, AStraightLineIsFittedAgainOnTheRowsLeftWhenAPointGoe
 }
 
 } // namespace
+
+// A parameter nudged by its buttons or typed into its edit, with the fit read from the file left
+// as it was: Save would write the new value, so Exit, New and Open ask before it is lost.
+TEST_F(AjustementProgramme, AParameterChangedByHandIsOneToSave)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString fichier = Chemin(QStringLiteral("parametres.tw3"));
+    EnregistreSous(fichier);
+    for (const bool bouton : {true, false}) {
+        SCOPED_TRACE(bouton ? "button" : "typed");
+        Redemarre();
+        Ouvre(fichier);
+        AttendDessin();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        const double avant = tabPages[1]->ValeurParam[ParamNormal][1];
+        if (bouton) {
+            auto* plus = FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("PlusRapideBtn"));
+            ASSERT_NE(plus, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([plus] { return plus->isVisible() && !plus->size().isEmpty(); }, 5000));
+            QTest::mouseClick(plus, Qt::LeftButton);
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurParam[ParamNormal][1], 2 * avant);
+        } else {
+            QLineEdit* edit = FgrapheVariab->editValeur[1];
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurParam[ParamNormal][1], 7);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+    }
+}
