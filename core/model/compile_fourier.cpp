@@ -564,7 +564,9 @@ void CalculEnveloppe(Tpage& page, Tgrandeur& q, Telement* N)
     default:
         break;
     }
-    if (methode >= 0 && methode <= 2 && nbre > 3)
+    // The spline needs five points to give a value anywhere: with fewer the envelope is the
+    // signal itself rather than a column without any value.
+    if (methode >= 0 && methode <= 2 && nbre >= 5)
         InterpoleAkima(t, n, xe, ye, nbre, resultat);
     else
         CopieColonne(x, resultat, n);

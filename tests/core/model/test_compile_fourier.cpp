@@ -536,13 +536,22 @@ TEST_F(FourierPage, LagOneAutocorrelationOfLargeValues)
 TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
-    Memo({"e=ENV(y)", "b=ENV(y,MIN)", "n=ENV(y, y=0)"});
+    Memo({"e=ENV(y)", "b=ENV(y,MIN)", "n=ENV(y, y=0)", "c=ENV(y, y)"});
     EXPECT_NEAR(Valeur("e", 500), 1.5, 0.01);
     EXPECT_NEAR(Valeur("b", 500), -1.5, 0.01);
 
-    Genere("y", [](int i) { return std::sin(2 * pi * 3 * i * 0.001); });
+    // Too few points for the spline through them (three or four maxima, or four crossings of the
+    // expression): the envelope is the signal itself, not a column without any value.
+    for (const double f : {3.0, 4.2}) {
+        SCOPED_TRACE(f);
+        Genere("y", [f](int i) { return std::sin(2 * pi * f * i * 0.001); });
+        RecalculGeneral();
+        EXPECT_EQ(Colonne("e"), Colonne("y"));
+        EXPECT_EQ(Colonne("b"), Colonne("y"));
+    }
+    Genere("y", [](int i) { return std::sin(2 * pi * 2.1 * i * 0.001 + 0.1); });
     RecalculGeneral();
-    EXPECT_EQ(Colonne("e"), Colonne("y"));
+    EXPECT_EQ(Colonne("c"), Colonne("y"));
 }
 
 TEST_F(FourierPage, EnvelopeByTheSpectrumFollowsTheAnalyticSignalForAnyCarrier)
