@@ -491,8 +491,9 @@ double StudentT95(int ddl)
     if (ddl <= 20) {
         return tableT95[ddl - 1];
     }
-    const double n = ddl;
-    return 1.96 + 2.4033 / n + 2.309 / (n * n) + 4.5082 / (n * n * n);
+    // The series once used here read 2.0802 at 21 degrees of freedom for the quantile's 2.0796,
+    // widening every 95 % interval of a fit or a mean of more than 22 values a little.
+    return QuantileStudent(ddl, 0.05);
 }
 
 double StudentT99(int ddl)
