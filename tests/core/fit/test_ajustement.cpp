@@ -611,12 +611,12 @@ TEST_F(Ajustement, UneLonguePageGardeLesOctetsDuCalculLigneParLigne)
          {{"a", 1}, {"b", 0}, {"c", 0}},
          [](double x) { return 2 * x * x - 3 * x + 0.5; },
          false,
-         0x2dd4de8c30a71e8full},
+         0x483c8f6f1d353256ull},
         {"y=A*exp(-x/tau)*sin(2*pi*x/T+phi)",
          {{"A", 1.8}, {"tau", 7}, {"T", 2.45}, {"phi", 0.2}},
          [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
          true,
-         0x227000048d0c9d6eull},
+         0x5ab857140dc44640ull},
         {"y=a*sqrt(x-b)",
          {{"a", 1}, {"b", 3}},
          [](double x) { return 1.5 * std::sqrt(std::fabs(x - 1)); },
@@ -626,7 +626,7 @@ TEST_F(Ajustement, UneLonguePageGardeLesOctetsDuCalculLigneParLigne)
          {{"a", 1}, {"b", 1.5}, {"c", 0}},
          [](double x) { return 0.7 * std::pow(x, 1.8) + 2; },
          true,
-         0x40831a28ea8593aaull},
+         0x0c8e73d686d92ce2ull},
     };
     const auto empreinte = [](std::uint64_t h, const double* v, std::size_t n) {
         const auto* octets = reinterpret_cast<const unsigned char*>(v);

@@ -288,7 +288,7 @@ TEST(MathsFonctions, QuantilesDeStudent)
         {"T95(1)", StudentT95(1), 12.71},
         {"T95(3)", StudentT95(3), 3.182},
         {"T95(20)", StudentT95(20), 2.086},
-        {"T95(30)", StudentT95(30), 2.043, 5e-4},
+        {"T95(30)", StudentT95(30), 2.042, 5e-4},
         // Beyond the table, the two-sided 95 % quantile t(0.975) of Student's law.
         {"T95(21)", StudentT95(21), 2.07961, 2e-5},
         {"T95(100)", StudentT95(100), 1.98397, 2e-5},
