@@ -27,6 +27,9 @@ TgrapheTav::TgrapheTav()
     CurseurOsc[1].ic = 20;
     CurseurOsc[2].ic = 30;
     CurseurOsc[3].ic = 40;
+    // Data cursors not yet placed: the first paint puts them at a third and two thirds.
+    CurseurOsc[4].ic = -1;
+    CurseurOsc[5].ic = -1;
     OptionGraphe = optionGrapheDefaut;
     EquivalenceTampon = std::make_unique<Tequivalence>(0, 0, 0, 0, 0, 0, 0, this);
     bitmapTav = std::make_unique<QImage>();

@@ -273,7 +273,9 @@ void TgrapheTav::TraceCurseursData()
         const TCourbe& C = *courbes[c.courbe];
         const int nombre = static_cast<int>(std::min(C.valX->size(), C.valY->size()));
         const int tiers = (C.DebutC + C.finC) / 3;
-        if (c.ic <= C.DebutC || c.ic >= C.finC) {
+        // A cursor not yet placed (row -1) or left outside the points drawn goes to a third (or
+        // two thirds); one the user put on the first or the last point drawn stays there.
+        if (c.ic < C.DebutC || c.ic > C.finC) {
             c.ic = tiers * (k - 3);
             // On a logarithmic abscissa a third of the rows may well lie in the last decade: the
             // cursor takes the point nearest a third (or two thirds) of the decades shown.

@@ -425,6 +425,8 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             SetPointCourant(ligne, 0);
             G.SetSegmentReal(ligne);
             RetraceCurseur(indexGrCourant);
+            // The values, gaps and slope written on the graph follow the cursor, as after a drag.
+            InvalideGraphe(indexGrCourant);
             return;
         }
         break;

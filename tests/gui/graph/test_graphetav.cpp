@@ -75,7 +75,8 @@ TEST_F(Graphe, ANewGraphScalesAutomaticallyAtItsFirstPaint)
     EXPECT_EQ(g.coordonnee[3].iMondeC, 1);
     EXPECT_EQ(g.coordonnee[3].codeCouleur, tSigne);
     EXPECT_TRUE(g.coordonnee[3].regionTitre.isNull());
-    const int ic[] = {20, 30, 40, 0, 0};
+    // The data cursors are not placed yet: the first paint puts them on their curve.
+    const int ic[] = {20, 30, 40, -1, -1};
     for (int i = 1; i <= maxCurseur; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(g.CurseurOsc[i].ic, ic[i - 1]);

@@ -177,8 +177,9 @@ TEST_F(Etiquettes, PlacesDataCursorsLeftOutsideTheirCurve)
         int attendu4;
         int attendu5;
     };
-    // Rows 0 and 9 are outside: a third and two thirds; one row for both: the second moves.
-    const Cas cas[] = {{0, 9, 3, 6}, {-1, 12, 3, 6}, {5, 5, 5, 3}, {2, 2, 2, 6}, {4, 7, 4, 7}};
+    // Rows -1 (not yet placed) and 12 are outside: a third and two thirds; the first and the last
+    // point drawn are the curve's own; one row for both: the second moves.
+    const Cas cas[] = {{0, 9, 0, 9}, {-1, 12, 3, 6}, {5, 5, 5, 3}, {2, 2, 2, 6}, {4, 7, 4, 7}, {-1, -1, 3, 6}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.i4 << " " << c.i5);
         curseurs(c.i4, c.i5);

@@ -178,6 +178,45 @@ TEST_F(ClavierGraphe, WithTheDataCursorEndGoesToTheLastRowAndEnterChangesNothing
     EXPECT_EQ(G(1).CurseurOsc[c].ic, 0);
 }
 
+TEST_F(ClavierGraphe, DataCursorsTakenByTheKeysToTheEndsStayThereAndTheGraphReadsTheirGaps)
+{
+    QuandModal<TReticuleDataDlg>([](TReticuleDataDlg* dialogue) {
+        for (const char* nom : {"DeuxCurseursCB", "DeltaXCB", "deltaYCB"})
+            dialogue->findChild<QCheckBox*>(QString::fromLatin1(nom))->setChecked(true);
+        dialogue->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Item("curDataItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curReticuleData);
+    Redessine();
+    const TcurseurOsc& c4 = G(1).CurseurOsc[4];
+    const TcurseurOsc& c5 = G(1).CurseurOsc[5];
+    // Rows 0..19: the cursors start at a third and two thirds, rows 6 and 12.
+    ASSERT_EQ(c4.ic, 6);
+    ASSERT_EQ(c5.ic, 12);
+    // t = i and x = 3·i + 1 ± 0.1 (+ on even rows): the gaps written on the graph, by hand.
+    struct Cas {
+        int curseur;
+        int cle;
+        int ligne4;
+        int ligne5;
+        double ecartT;
+        double ecartX;
+    };
+    const Cas cas[] = {{5, Qt::Key_End, 6, 19, 13, 57.9 - 19.1}, {4, Qt::Key_Home, 0, 19, 19, 57.9 - 1.1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cle);
+        const TcurseurOsc& choisi = G(1).CurseurOsc[c.curseur];
+        Pointe(QPoint(choisi.xi, choisi.yi));
+        Touche(c.cle);
+        QTRY_VERIFY(G(1).modif.vide());
+        // The paint that follows leaves them on the first or the last row and writes their gaps.
+        EXPECT_EQ(c4.ic, c.ligne4);
+        EXPECT_EQ(c5.ic, c.ligne5);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaX], c.ecartT, 1e-9);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaY], c.ecartX, 1e-9);
+    }
+}
+
 TEST_F(ClavierGraphe, SpaceWithThreeCrosshairsLeavesTheGapsThenTakesThemAway)
 {
     Item("CurReticuleItem")->trigger();
