@@ -351,8 +351,8 @@ void TFgrapheVariab::DessinOptionsItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (G.DessinCourant == nullptr)
         G.SetDessinCourant(pointMenuLocal.x(), pointMenuLocal.y());
-    if (Tdessin* d = G.DessinCourant)
-        d->LitOption(&G);
+    if (Tdessin* d = G.DessinCourant; d != nullptr && d->LitOption(&G))
+        modifDonnees = true;
     InvalideGraphe(indexGrCourant);
     G.DessinCourant = nullptr;
 }

@@ -6,6 +6,8 @@
 #include "graph/courbe.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
+#include "graph/dessin.h"
+#include "graph/optionlignedlg.h"
 #include "graphwin/choixtangente.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -234,6 +237,39 @@ TEST_F(GrapheCadre, TheResidualGraphShowsNoResidualsOnceTheModelTextIsEdited)
     Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
     ASSERT_TRUE(tabPages[1]->ModeleCalcule);
     QTRY_VERIFY(points() > 0);
+}
+
+// The editor of an annotation, opened from the menu a right click on it brings: what OK stores is
+// a change Save keeps, so Exit asks; Cancel leaves the document as it was.
+TEST_F(GrapheCadre, AnAnnotationChangedInItsEditorIsAChangeToSaveButNotOneCancelled)
+{
+    Tdessin* ligne = LigneGraphe(5, 16, 12, 10);
+    G(1).modif.fixe(gmOptions, true);
+    FgrapheVariab->RepaintGraphe(1);
+    QTRY_VERIFY(G(1).modif.vide());
+    const QPoint p(ligne->x1i, ligne->y1i);
+    const int largeur = ligne->pen.largeur;
+    struct Cas {
+        const char* bouton;
+        int largeur;
+        bool change;
+    };
+    for (const Cas& c : {Cas{"CancelBtn", largeur + 4, false}, Cas{"OKBtn", largeur + 2, true}}) {
+        SCOPED_TRACE(c.bouton);
+        modifDonnees = false;
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        QTest::mouseClick(Boite(1), Qt::RightButton, {}, p);
+        QTRY_VERIFY(FgrapheVariab->menuLocal == FgrapheVariab->MenuDessin && FgrapheVariab->menuLocal->isVisible());
+        FgrapheVariab->menuLocal->close();
+        QuandModal<TOptionLigneDlg>([&c](TOptionLigneDlg* d) {
+            d->findChild<QSpinBox*>(QStringLiteral("SpinEditWidth"))->setValue(c.largeur);
+            d->findChild<QPushButton*>(QString::fromLatin1(c.bouton))->click();
+        });
+        Item("ProprietesDessin")->trigger();
+        EXPECT_EQ(ligne->pen.largeur, c.change ? c.largeur : largeur);
+        EXPECT_EQ(cadre->ChangementsNonSauves(), c.change);
+    }
+    modifDonnees = false;
 }
 
 // Under a comma locale the window shows commas, in its results as in its parameters' fields,
