@@ -166,17 +166,20 @@ void TFGrapheFFT::CreeMenus()
             G.SetDessinCourant(pointMenu.x(), pointMenu.y());
         return G.DessinCourant;
     };
+    // The annotations are kept by Save: one deleted or changed is a change Exit asks about.
     connect(supprime, &QAction::triggered, this, [this, courant] {
         if (Tdessin* d = courant()) {
             GrapheFrequence->DessinCourant = nullptr;
             GrapheFrequence->SupprimeDessin(d);
+            modifDonnees = true;
             RepeintFrequence();
         }
     });
     connect(proprietes, &QAction::triggered, this, [this, courant] {
         if (Tdessin* d = courant()) {
             GrapheFrequence->DessinCourant = nullptr;
-            d->LitOption(GrapheFrequence.get());
+            if (d->LitOption(GrapheFrequence.get()))
+                modifDonnees = true;
             RepeintFrequence();
         }
     });

@@ -17,6 +17,7 @@
 #include "model/compile_page.h"
 #include "platform/controles.h"
 #include "platform/curseurs.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -337,7 +339,11 @@ void TFGrapheFFT::FrequenceMouseUp(Qt::MouseButton bouton, Qt::KeyboardModifiers
                     G.RectangleGr(rectDeplace);
                 else
                     G.LineGr(rectDeplace);
+                // The annotations are kept by Save: one moved is a change Exit asks about.
+                const std::array avant{d->x1, d->y1, d->x2, d->y2};
                 d->AffectePosition(X, Y, G.posDessinCourant, Shift);
+                if (std::array{d->x1, d->y1, d->x2, d->y2} != avant)
+                    modifDonnees = true;
                 G.DessinCourant = nullptr;
                 RepeintFrequence();
             }
@@ -359,6 +365,7 @@ void TFGrapheFFT::FrequenceMouseUp(Qt::MouseButton bouton, Qt::KeyboardModifiers
                 if (garde) {
                     d->AffectePosition(X, Y, sdPoint2, Shift);
                     G.Dessins.Add(std::move(dessinEnAttente));
+                    modifDonnees = true;
                 }
                 dessinEnAttente.reset();
                 G.DessinCourant = nullptr;

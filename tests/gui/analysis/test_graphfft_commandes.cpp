@@ -11,6 +11,7 @@
 #include "analysis/saveHarm.h"
 #include "graph/bordsrect.h"
 #include "graph/dessin.h"
+#include "graph/lecturetextedlg.h"
 #include "graph/monde.h"
 #include "model/compile_grandeur.h"
 #include "platform/controles.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -564,6 +566,75 @@ TEST_F(CadreFourier, FrameKeysReachTheSpectrumWindow)
     QSignalSpy sauve(Commande("FileSaveItem"), &QAction::triggered);
     QTest::keyClick(boite, Qt::Key_F2);
     EXPECT_EQ(sauve.count(), 1);
+}
+
+// The annotations of the spectrum are the document's: one added, changed in its editor, dragged
+// or deleted is a change Exit asks about, while an editor cancelled changes nothing.
+TEST_F(CadreFourier, AnAnnotationAddedChangedOrDeletedIsAChangeToSave)
+{
+    TgrapheTav& G = *FGrapheFFT->GrapheFrequence;
+    const int avant = G.Dessins.Count();
+    const QPoint p = boite->rect().center();
+    const QPoint q = p + QPoint(0, 80);
+    auto place = [&](const char* ligne, QPoint ou) {
+        FGrapheFFT->TexteItem->trigger();
+        QuandModal<TLectureTexteDlg>([ligne](TLectureTexteDlg* d) {
+            d->findChild<QPlainTextEdit*>(QStringLiteral("Edit"))->setPlainText(QString::fromLatin1(ligne));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        QTest::mouseClick(boite, Qt::LeftButton, {}, ou);
+    };
+    // The menu of the first annotation, and one of its items.
+    auto menu = [&](const char* item) {
+        const Tdessin& d = *G.Dessins[avant];
+        QTest::mouseClick(boite, Qt::RightButton, {}, QPoint(d.x2i, d.y2i));
+        QTRY_VERIFY(FGrapheFFT->MenuDessin->isVisible());
+        FGrapheFFT->MenuDessin->close();
+        Dans<QAction>(FGrapheFFT->MenuDessin, item)->trigger();
+    };
+    auto edite = [&](const char* ligne, const char* bouton) {
+        QuandModal<TLectureTexteDlg>([ligne, bouton](TLectureTexteDlg* d) {
+            d->findChild<QPlainTextEdit*>(QStringLiteral("Edit"))->setPlainText(QString::fromLatin1(ligne));
+            d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+        });
+        menu("ProprietesMenu");
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> fait;
+        QStringList textes;
+        bool change;
+    };
+    const Cas cas[] = {
+        {"a text placed", [&] { place("peak", p); }, {"peak"}, true},
+        {"its editor cancelled", [&] { edite("other", "CancelBtn"); }, {"peak"}, false},
+        {"its text changed", [&] { edite("first peak", "OKBtn"); }, {"first peak"}, true},
+        {"dragged",
+         [&] {
+             const Tdessin& d = *G.Dessins[avant];
+             const QPoint a(d.x2i, d.y2i);
+             QTest::mouseMove(boite, a);
+             QTest::mousePress(boite, Qt::LeftButton, {}, a);
+             QTest::mouseMove(boite, a + QPoint(5, 0));
+             QTest::mouseRelease(boite, Qt::LeftButton, {}, a + QPoint(10, 0));
+         },
+         {"first peak"},
+         true},
+        {"a second text placed", [&] { place("second peak", q); }, {"first peak", "second peak"}, true},
+        {"the first one deleted", [&] { menu("DessinSupprimerItem"); }, {"second peak"}, true}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        modifDonnees = false;
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        c.fait();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && G.modif.vide());
+        QStringList textes;
+        for (int i = avant; i < G.Dessins.Count(); ++i)
+            textes.append(G.Dessins[i]->Texte.value(0));
+        EXPECT_EQ(textes, c.textes);
+        EXPECT_EQ(cadre->ChangementsNonSauves(), c.change);
+    }
+    modifDonnees = false;
 }
 
 TEST_F(CadreFourier, TheDocumentKeepsTheTimeGraphAtTheHeightShown)
