@@ -13,6 +13,7 @@
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
+#include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
@@ -384,13 +385,52 @@ void TfgrapheParam::LacheAjustement(const QString& cause)
 
 void TfgrapheParam::ReprendUnites()
 {
-    // Models not built yet derive their units when they are.
-    if (!etatModele.contient(ModeleConstruit))
+    // Models not built yet derive their units when they are; but models dropped since they were
+    // built (the fit gone with a change of the pages) left their units on the parameters, and an
+    // XML save writes them: those follow the quantities as the document reopened derives them.
+    if (!etatModele.contient(ModeleConstruit)) {
+        UnitesSansModeles();
         return;
+    }
     DefinitUnitesParam();
     // A fit read and not shown yet is shown whole when the models are evaluated.
     if (ModeleCalcule && !ajustementGlbLu)
         AfficheResultat();
+}
+
+void TfgrapheParam::UnitesSansModeles()
+{
+    const QStringList lignes = LignesModele();
+    if (!uniteParamAuto || lignes.isEmpty())
+        return;
+    // Compiled for their units only: the parameters keep their names, their values and their
+    // number, the models their state, and a text that does not compile leaves everything as it was.
+    struct Tparametre {
+        QString nom;
+        double valeur;
+    };
+    std::vector<Tparametre> avant;
+    const int n = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
+    for (int k = 1; k <= n; ++k)
+        if (const Tgrandeur* g = tabParametres[ParamGlb][k])
+            avant.push_back({g->nom, g->valeurCourante});
+    const QString erreur = texteErreurCompile;
+    int posErreur = 0;
+    int longErreur = 0;
+    bool memes = CompileTexteModele(lignes, posErreur, longErreur) && NbreModelesGlb > 0 &&
+                 NbreParametres[ParamGlb] == static_cast<int>(avant.size());
+    for (int k = 1; memes && k <= NbreParametres[ParamGlb]; ++k)
+        memes = tabParametres[ParamGlb][k] != nullptr &&
+                tabParametres[ParamGlb][k]->nom == avant[static_cast<std::size_t>(k - 1)].nom;
+    if (memes)
+        CalculUnitesParamGlb();
+    NbreParametres[ParamGlb] = static_cast<int>(avant.size());
+    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+        if (Tgrandeur* g = tabParametres[ParamGlb][k]) {
+            g->nom = avant[static_cast<std::size_t>(k - 1)].nom;
+            g->valeurCourante = avant[static_cast<std::size_t>(k - 1)].valeur;
+        }
+    texteErreurCompile = erreur;
 }
 
 void TfgrapheParam::FinChargement()

@@ -212,6 +212,8 @@ public:
     // The parameters' units worked out again from the models and the quantities' units as they
     // are now, and the results shown with them.
     void ReprendUnites();
+    // The units of the global parameters from the model text, while the models are not built.
+    void UnitesSansModeles();
     // The first data curve of the graph with these quantities, or none.
     const TCourbe* CourbeDonnees(TcodeGrandeur x, TcodeGrandeur y) const;
     // The parameter k multiplied by facteur from its step button.

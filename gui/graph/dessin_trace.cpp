@@ -103,7 +103,8 @@ TColor Tdessin::CouleurTrace() const
 {
     if (NumPage <= 0 || Fgraphe == nullptr)
         return pen.couleur;
-    const bool dePage = isTexte ? NumPage <= NbrePages && Identification == identNone : Fgraphe->superposePage;
+    const bool dePage =
+        isTexte ? NumPage <= NbrePages && Identification == identNone : Fgraphe->superposePage;
     return dePage ? CouleurPageDefaut(NumPage) : pen.couleur;
 }
 

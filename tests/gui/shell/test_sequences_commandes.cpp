@@ -545,10 +545,13 @@ protected:
 
     // What the document holds, as a reader of its file must find it again: the quantities, the
     // values typed or measured, the constants of each page, the models and the fits with their
-    // parameters, to 13 digits (the file keeps 15).
+    // parameters, to 13 digits (the file keeps 15). Each number is first rounded as the file
+    // keeps it, so that a value read back is not rounded twice across a last digit's half.
     static QString Contenu()
     {
-        const auto nombre = [](double x) { return QString::number(x, 'g', 13); };
+        const auto nombre = [](double x) {
+            return QString::number(QString::number(x, 'g', 15).toDouble(), 'g', 13);
+        };
         QStringList s{Structure()};
         for (int g = 0; g < NbreGrandeurs; ++g) {
             const Tgrandeur& q = *tabGrandeurs[g];
@@ -2848,6 +2851,11 @@ const TcasFixe casFixes[] = {
     {Tdocument::clavier, "save datacursor"},
     // The table's uncertainties shown and hidden again: a look, which leaves the modified flag.
     {Tdocument::video, "graph savesame fitline propertiesok layout option", 4047},
+    // The parameter graph's fit refused (too many parameters for the pages taken), then a unit
+    // changed and set back: the XML document writes the global parameters' units it wrote before.
+    {Tdocument::ajuste, "saveastyped parampages unitback"},
+    // A fit's uncertainty whose 15 digits end on a half at the 13th: read back as saved.
+    {Tdocument::ajuste, "fitline parammodel saveparam paste unitback reopen animtime fitline next", 6822},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
