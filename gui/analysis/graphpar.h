@@ -277,6 +277,17 @@ private:
     std::unique_ptr<Tdessin> dessinEnCours;
     // The labels of the points from a text ordinate; empty when none is plotted.
     QStringList textesConst;
+    // The smoothed curves with the data curve each goes through. A curve of a variable's points
+    // is smoothed when it is painted, once the points are read at the track bar's row.
+    struct Tlissage {
+        const TCourbe* donnees = nullptr;
+        TCourbe* lissee = nullptr;
+        bool aPeindre = false;
+    };
+    std::vector<Tlissage> lissages;
+    bool EstLissee(const TCourbe* c) const;
+    // The smoothed line through the defined points (x, y); empty with fewer than two.
+    static void Lisse(const TVecteur& x, const TVecteur& y, TVecteur& xs, TVecteur& ys);
 };
 
 // The one parameter graph window; null until created, and again once closed.

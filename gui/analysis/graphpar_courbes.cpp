@@ -21,6 +21,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -43,6 +46,27 @@ QString NomDe(TcodeGrandeur code)
 }
 
 } // namespace
+
+void TfgrapheParam::Lisse(const TVecteur& x, const TVecteur& y, TVecteur& xs, TVecteur& ys)
+{
+    // The pages that give no value are left out of the line, not drawn through as zeros.
+    TVecteur px;
+    TVecteur py;
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) {
+            px.push_back(x[i]);
+            py.push_back(y[i]);
+        }
+    xs.clear();
+    ys.clear();
+    int nbre = static_cast<int>(px.size());
+    if (nbre < 2)
+        return;
+    CourbeBSpline(px, py, ordreSpline, nbre, xs, ys);
+    const std::size_t n = std::min({static_cast<std::size_t>(nbre), xs.size(), ys.size()});
+    xs.resize(n);
+    ys.resize(n);
+}
 
 void TfgrapheParam::ColoreLigneModele(int ligne, TColor couleur)
 {
@@ -152,6 +176,7 @@ void TfgrapheParam::ConstruitGraphe()
     G.raz();
     G.grapheOK = false;
     textesConst.clear();
+    lissages.clear();
     // Nothing to plot: the ordinates stay as the document gave them, to be written as read.
     if (NbreConst + NbreParametres[ParamNormal] == 0) {
         ui->TempsTB->setVisible(false);
@@ -287,13 +312,18 @@ void TfgrapheParam::CourbesOrdonnee(int k)
         }
     } else if (ligne == LiSpline) {
         c->trace.fixe(trLigne, false);
-        int nbre = 0;
         TVecteur xs;
         TVecteur ys;
-        CourbeBSpline(*ax, *ay, ordreSpline, nbre, xs, ys);
-        if (nbre > 1) {
+        // A variable's points are still zeros here: its curve is smoothed at paint time.
+        if (!variable)
+            Lisse(*ax, *ay, xs, ys);
+        else
+            xs = ys = TVecteur(1, std::numeric_limits<double>::quiet_NaN());
+        if (xs.size() > 1 || variable) {
+            const int nbre = static_cast<int>(xs.size());
             TCourbe* s = G.AjouteCourbe(VecteurPropre(std::move(xs)), VecteurPropre(std::move(ys)), o.iMondeC,
                                         nbre, X, Y, 0);
+            lissages.push_back({c, s, variable});
             s->Adetruire = true;
             s->setStyle(o.couleur, psSolid, static_cast<Tmotif>(0));
             if (!o.couleurPoint.isEmpty())

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -119,7 +120,7 @@ void TfgrapheParam::Dessine(QImage& image)
         const int position = ui->TempsTB->value();
         for (int i = 0; i < G.courbes.Count(); ++i) {
             TCourbe* c = G.courbes[i];
-            if (c->IndexModele != 0)
+            if (c->IndexModele != 0 || EstLissee(c))
                 continue;
             for (const auto& [grandeur, valeurs] :
                  {std::pair{c->varX, c->valX.get()}, {c->varY, c->valY.get()}}) {
@@ -137,6 +138,20 @@ void TfgrapheParam::Dessine(QImage& image)
                 }
             }
         }
+    }
+    // The smoothed curves of those points, through the values just read.
+    for (const Tlissage& l : lissages) {
+        if (!l.aPeindre)
+            continue;
+        TVecteur xs;
+        TVecteur ys;
+        Lisse(*l.donnees->valX, *l.donnees->valY, xs, ys);
+        if (xs.empty())
+            xs = ys = TVecteur(1, std::numeric_limits<double>::quiet_NaN());
+        l.lissee->finC = static_cast<int>(xs.size()) - 1;
+        l.lissee->DebutC = 0;
+        *l.lissee->valX = std::move(xs);
+        *l.lissee->valY = std::move(ys);
     }
     G.LimiteFenetre = QRect(QPoint(0, 0), image.size());
     const bool avecModeles = ModeleCalcule && etatModele.contient(ModeleDefini);
@@ -226,7 +241,8 @@ const TCourbe* TfgrapheParam::PointDonneesProche(int x, int y, int distanceMax, 
     point = -1;
     for (int i = 0; i < G.courbes.Count(); ++i) {
         const TCourbe* c = G.courbes[i];
-        if (c->IndexModele != 0 || !c->valX || !c->valY)
+        // A smoothed curve's points are no page's.
+        if (c->IndexModele != 0 || !c->valX || !c->valY || EstLissee(c))
             continue;
         for (int j = c->DebutC; j <= c->finC && j < static_cast<int>(c->valX->size()); ++j) {
             const double vx = (*c->valX)[static_cast<std::size_t>(j)];
@@ -245,6 +261,11 @@ const TCourbe* TfgrapheParam::PointDonneesProche(int x, int y, int distanceMax, 
         }
     }
     return courbe;
+}
+
+bool TfgrapheParam::EstLissee(const TCourbe* c) const
+{
+    return std::any_of(lissages.begin(), lissages.end(), [c](const Tlissage& l) { return l.lissee == c; });
 }
 
 int TfgrapheParam::PagePointProche(int x, int y) const

@@ -293,6 +293,51 @@ TEST_F(GrapheParametres, VariableEnOrdonneeSuitLaBarreDeTemps)
     EXPECT_EQ((*c->valY)[4], 6);
 }
 
+// "Points joined smoothed": a line through the points of a constant, and through a variable's
+// points as read at the track bar's row, known only when the graph is painted. A clamped
+// B-spline starts and ends on the first and last points and stays within their bounds.
+TEST_F(GrapheParametres, CourbeLisseeParLesPoints)
+{
+    DocumentCinqPages();
+    Ouvre();
+    auto* barre = fenetre->findChild<QSlider*>("TempsTB");
+    struct Cas {
+        const char* ordonnee;
+        double yDebut, yFin, yMin, yMax;
+    };
+    // Row 3 of v holds 6 on every page; k goes from 2.1 to 10.1.
+    for (const Cas& cas : {Cas{"v", 6, 6, 6, 6}, Cas{"k", 2.1, 10.1, 2.1, 10.1}}) {
+        SCOPED_TRACE(cas.ordonnee);
+        TCoordonnee& o = fenetre->GrapheP->coordonnee[1];
+        o.nomY = cas.ordonnee;
+        o.Trace = {trPoint, trLigne};
+        o.Ligne = LiSpline;
+        fenetre->GrapheP->modif.fixe(gmXY, true);
+        Peint();
+        barre->setMaximum(10);
+        barre->setValue(3);
+        Peint();
+        ASSERT_EQ(G().courbes.Count(), 2);
+        const TCourbe& lissee = *G().courbes[1];
+        ASSERT_GT(lissee.finC, 5);
+        EXPECT_TRUE(lissee.trace.contient(trLigne));
+        EXPECT_DOUBLE_EQ((*lissee.valX)[0], 280);
+        EXPECT_DOUBLE_EQ((*lissee.valY)[0], cas.yDebut);
+        EXPECT_DOUBLE_EQ((*lissee.valX)[static_cast<std::size_t>(lissee.finC)], 320);
+        EXPECT_DOUBLE_EQ((*lissee.valY)[static_cast<std::size_t>(lissee.finC)], cas.yFin);
+        for (int j = 0; j <= lissee.finC; ++j) {
+            EXPECT_LE(std::abs((*lissee.valX)[static_cast<std::size_t>(j)] - 300), 20 + 1E-9) << j;
+            EXPECT_GE((*lissee.valY)[static_cast<std::size_t>(j)], cas.yMin - 1E-9) << j;
+            EXPECT_LE((*lissee.valY)[static_cast<std::size_t>(j)], cas.yMax + 1E-9) << j;
+        }
+        // The mouse on the smoothed line close to the first point: the page under it is page 1.
+        int x = 0;
+        int y = 0;
+        G().WindowRT((*lissee.valX)[2], (*lissee.valY)[2], lissee.iMondeC, x, y);
+        EXPECT_EQ(fenetre->PagePointProche(x, y), 1);
+    }
+}
+
 TEST_F(GrapheParametres, CouleursDesCourbesDeModele)
 {
     DocumentCinqPages();
