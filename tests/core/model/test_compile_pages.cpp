@@ -474,7 +474,7 @@ TEST_F(Pages, DesNomsDejaPrisEmpechentLesPagesDeDevenirDesColonnes)
         GroupeColonnes();
 
         EXPECT_EQ(texteErreurCompile, "before");
-        EXPECT_EQ(NbrePages, c.pages);
+        ASSERT_EQ(NbrePages, c.pages);
         EXPECT_EQ(NbreGrandeurs, grandeurs);
         for (int p = 1; p <= c.pages; ++p) {
             for (int k = 0; k < NbreGrandeurs; ++k)
