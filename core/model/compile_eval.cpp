@@ -436,8 +436,10 @@ void AffecteLigneFFT(int index)
 
 double RameneAngle(double x)
 {
+    // Into the half-open turn (-π, π]: a half turn either way is π, as the argument of a negative
+    // real is; rounding the half turns to even would give -π for some of them.
     const double tour = angleEnDegre ? 360.0 : 2 * std::numbers::pi;
-    return x - tour * std::nearbyint(x / tour);
+    return x - tour * std::ceil(x / tour - 0.5);
 }
 
 void ParametresDerivee(Telement* p, int& degre, int& nbrePoints)

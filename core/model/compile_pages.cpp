@@ -2,6 +2,7 @@
 #include "model/compile_pages.h"
 
 #include "model/compile_document.h"
+#include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
@@ -298,9 +299,35 @@ void AjouteConstanteDePage(const TconstanteDePage& lue, Tpage& premiere)
 
 } // namespace
 
+QStringList NomsColonnesRefuses()
+{
+    QStringList refuses;
+    if (NbrePages < 2 || !PagesCompletes())
+        return refuses;
+    // The check of a typed name, without leaving its reason behind: the caller names the names.
+    const QString erreur = texteErreurCompile;
+    QStringList faits;
+    const auto examine = [&](const TtableauIndex& index, int nombre, int n) {
+        for (int j = 0; j < nombre; ++j) {
+            const QString nom = tabGrandeurs[index[j]]->nom + QString::number(n);
+            if ((faits.contains(nom) || !VerifNom(nom, grandeurInconnue)) && !refuses.contains(nom))
+                refuses << nom;
+            faits << nom;
+        }
+    };
+    for (int n = NbrePages; n >= 2; --n) {
+        examine(indexVariabExp, NbreVariabExp, n);
+        examine(indexVariabTexte, NbreVariabTexte, n);
+        examine(indexConstExp, NbreConstExp, n);
+        examine(indexConstTexte, NbreConstTexte, n);
+    }
+    texteErreurCompile = erreur;
+    return refuses;
+}
+
 void GroupeColonnes()
 {
-    if (NbrePages < 1 || !PagesCompletes())
+    if (NbrePages < 1 || !PagesCompletes() || !NomsColonnesRefuses().isEmpty())
         return;
     PousseGroupement();
     // The columns made here are experimental too: only those that existed before are copied.
@@ -329,7 +356,7 @@ void GroupeColonnes()
             const QString nom = v->nom + QString::number(n);
             const bool nouvelle = IndexGrandeur(nom) == grandeurInconnue;
             const TcodeGrandeur index = AjouteGrandeurExpPlacee(nom, Variable);
-            // A full table, or a calculated quantity of that name, leaves the column out.
+            // A full table leaves the column out (the names were free: see NomsColonnesRefuses).
             if (index == grandeurInconnue || tabGrandeurs[index] == v ||
                 tabGrandeurs[index]->fonct->genreC != g_experimentale)
                 continue;

@@ -28,8 +28,13 @@ void SupprimePage(int index, bool sauve);
 // grouped page does not keep, are returned.
 QStringList GroupePages();
 // Turns pages 2..NbrePages into columns of page 1: the experimental Variable x of page n becomes
-// the experimental Variable "x<n>" of page 1. Page 1 alone remains and becomes current.
+// the experimental Variable "x<n>" of page 1. Page 1 alone remains and becomes current. Nothing
+// is done while NomsColonnesRefuses() names any.
 void GroupeColonnes();
+// The names GroupeColonnes would give its columns and constants that it cannot give: a name a
+// quantity already has (its values would be overwritten, or the column left out with its page),
+// one two of the columns would share, one the name rules refuse. Empty when it can go on.
+QStringList NomsColonnesRefuses();
 // Stable sort of the pages by the value of a constant, or of a fitted parameter; a page whose
 // value is NaN stays where it is and stops the pages after it from moving past it.
 void TriPagesConst(TcodeGrandeur index);

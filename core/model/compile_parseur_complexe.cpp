@@ -63,6 +63,13 @@ private:
     // An angle in radians (the imaginary part of an exponent) in the program's angle unit, as
     // COS, SIN and ARG take and give angles.
     static Pelement Angle(Pelement a) { return EstZero(a) ? std::move(a) : Fn(angle, std::move(a)); }
+    // An argument brought back into the half-open turn around 0, as ARG of a real or of j gives
+    // it: a multiple or an opposite of an argument, or the imaginary part of an exponent, can
+    // leave it. The node is built as it stands, so that no simplification takes the zero away.
+    static Pelement Ramene(Pelement a)
+    {
+        return EstZero(a) ? std::move(a) : NouvelOperateur(u'@', std::move(a), Zero());
+    }
     static Pelement SommeCarres(Pelement a, Pelement b)
     {
         return Op(u'+', Fn(Carre, std::move(a)), Fn(Carre, std::move(b)));
@@ -260,7 +267,7 @@ Pelement Realisation::PartOperateur(Partie partie, const Telement* p)
             case module:
                 return Op(u'^', Mod(a), Nb(n));
             case argument_:
-                return Op(u'*', Nb(n), Arg(a));
+                return Ramene(Op(u'*', Nb(n), Arg(a)));
             }
         }
         if (ContientJ(p))
@@ -299,7 +306,7 @@ Pelement Realisation::PartFonction(Partie partie, const Telement* p)
         case module:
             return Fn(inverse, Mod(x));
         case argument_:
-            return Fn(oppose, Arg(x));
+            return Ramene(Fn(oppose, Arg(x)));
         }
         break;
     case Carre:
@@ -311,7 +318,7 @@ Pelement Realisation::PartFonction(Partie partie, const Telement* p)
         case module:
             return SommeCarres(Re(x), Im(x));
         case argument_:
-            return Op(u'*', Nb(2), Arg(x));
+            return Ramene(Op(u'*', Nb(2), Arg(x)));
         }
         break;
     case racine:
@@ -335,7 +342,7 @@ Pelement Realisation::PartFonction(Partie partie, const Telement* p)
         case module:
             return Fn(exponentielle, Re(x));
         case argument_:
-            return Angle(Im(x));
+            return Ramene(Angle(Im(x)));
         }
         break;
     default:

@@ -841,7 +841,7 @@ extern TFgrapheVariab* FgrapheVariab;
 // one its status text, which the window's status bar shows.
 void AffecteHintAction(QAction* action, const QString& hint);
 
-// The image file name NomFichier with suffixe inserted in front of the first "." of its last
-// part, the folders left as they are ("c:\my.data\run.png" with "2": "c:\my.data\run2.png"); at
-// its end when the last part has no ".".
+// The image file name NomFichier with suffixe inserted in front of its extension (the last "."
+// of its last part), the folders left as they are ("c:\my.data\run.1.png" with "2":
+// "c:\my.data\run.12.png"); at its end when the last part has no ".".
 QString NomFichierSuffixe(const QString& NomFichier, const QString& suffixe);

@@ -297,12 +297,18 @@ void TFgrapheVariab::ViderXYItemClick()
 
 void TFgrapheVariab::IntersectionItemClick(bool etaitCoche)
 {
+    // Save keeps the markers: the intersection marks taken away are a change Exit asks about.
     if (etaitCoche) {
-        if (TlisteEquivalence* liste = MarqueursPage(*Graphes[1]))
+        TgrapheTav& G = *Graphes[1];
+        if (TlisteEquivalence* liste = MarqueursPage(G))
             for (int i = liste->Count() - 1; i >= 0; --i) {
                 const Tequivalence* e = (*liste)[i];
-                if (e->ligneRappel == lrReticule && e->indexModele >= 2 && e->indexModele <= 4)
+                if (e->ligneRappel == lrReticule && e->indexModele >= 2 && e->indexModele <= 4) {
+                    if (G.EquivalenceCourante == e)
+                        G.EquivalenceCourante = nullptr;
                     liste->Delete(i);
+                    modifDonnees = true;
+                }
             }
     }
     ui->IntersectionItem->setChecked(!etaitCoche);
@@ -382,8 +388,12 @@ void TFgrapheVariab::IndicateurItemClick(int index)
     if (indicateurDlg == nullptr || index < 0 || index >= static_cast<int>(indicateurDlg->indicateurs.size()))
         return;
     Tindicateur* ind = indicateurDlg->indicateurs[static_cast<std::size_t>(index)].get();
+    // Save keeps the indicator of the graph and of the page: another one is a change to save.
+    Tpage* page = PageDe(pageCourante);
+    if (page != nullptr && (Graphes[1]->indicateur != ind || page->indicateurP != ind))
+        modifDonnees = true;
     Graphes[1]->indicateur = ind;
-    if (Tpage* page = PageDe(pageCourante))
+    if (page != nullptr)
         page->indicateurP = ind;
     InvalideGraphe(1);
 }

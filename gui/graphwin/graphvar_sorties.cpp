@@ -31,9 +31,11 @@ bool ImprimantePaysage()
 QString NomFichierSuffixe(const QString& NomFichier, const QString& suffixe)
 {
     // Both separators count: names typed on another system keep their folders.
+    // The suffix goes before the extension: a dot inside the name (run.1.png) is part of the name,
+    // and the second graph's file must not read as another name (run2.1.png).
     const qsizetype dossier = std::max(NomFichier.lastIndexOf(u'/'), NomFichier.lastIndexOf(u'\\'));
-    const qsizetype point = NomFichier.indexOf(u'.', dossier + 1);
-    if (point < 0)
+    const qsizetype point = NomFichier.lastIndexOf(u'.');
+    if (point <= dossier)
         return NomFichier + suffixe;
     return NomFichier.left(point) + suffixe + NomFichier.mid(point);
 }

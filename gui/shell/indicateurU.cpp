@@ -7,12 +7,15 @@
 #include "platform/boitecouleur.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
+
+#include <vector>
 
 TindicateurDlg* indicateurDlg = nullptr;
 
@@ -145,6 +148,14 @@ void TindicateurDlg::ResetBtnClick()
     // An indicator of the built-in table keeps its object, with the built-in values: the pages
     // and graphs colouring with it keep it. The others leave the table; a page loses them, and
     // they stay alive for the graphs that still hold them.
+    // A document names the indicators of its pages and graphs by their place in the table: one
+    // that leaves it or moves changes what Save writes, a change Exit asks about.
+    const std::vector<const Tindicateur*> avant = [this] {
+        std::vector<const Tindicateur*> liste;
+        for (const auto& ind : indicateurs)
+            liste.push_back(ind.get());
+        return liste;
+    }();
     TlisteIndicateurs integres;
     AjouteIndicateursDefaut(integres);
     for (auto& integre : integres)
@@ -173,6 +184,12 @@ void TindicateurDlg::ResetBtnClick()
             AjouteAuChoix(ind.get());
         ui->IndicateurCB->setCurrentIndex(0);
     }
+    for (std::size_t i = 0; i < avant.size(); ++i)
+        if (i >= indicateurs.size() || indicateurs[i].get() != avant[i]) {
+            if (pageCourante > 0)
+                modifDonnees = true;
+            break;
+        }
     IndicateurCBChange();
     SaveBtnClick();
 }

@@ -395,6 +395,21 @@ void TpanneauPages::PageGrouperItemClick()
 
 void TpanneauPages::GrouperColonnesItemClick()
 {
+    // A column named like a quantity already there would overwrite its values or be left out
+    // with its page: the user renames first, and nothing is asked or changed.
+    const QStringList refuses = NomsColonnesRefuses();
+    if (!refuses.isEmpty()) {
+        AfficheErreur(
+            (refuses.size() == 1
+                 ? QStringLiteral("Converting pages to columns would name a quantity %1: this name is "
+                                  "already taken or not allowed.")
+                 : QStringLiteral("Converting pages to columns would name quantities %1: these names "
+                                  "are already taken or not allowed."))
+                    .arg(refuses.join(QStringLiteral(", "))) +
+                QStringLiteral(" Rename the quantities first; nothing was changed."),
+            0);
+        return;
+    }
     if (!ConfirmeOuiNonTexte(QStringLiteral("Convert pages to columns")) || !SauveAvantGroupement())
         return;
     GroupeColonnes();

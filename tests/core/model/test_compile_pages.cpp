@@ -411,28 +411,86 @@ TEST_F(Pages, LesPagesDeviennentDesColonnesDeLaPremiere)
     EXPECT_EQ(pileSauvegarde.Peek()->undo, Ugrouper);
 }
 
-TEST_F(Pages, UneColonneSansPlaceOuDejaCalculeeEstLaissee)
+TEST_F(Pages, UneColonneSansPlaceEstLaissee)
 {
     Ajoute("x");
     Ajoute("y");
-    Tgrandeur* x3 = Ajoute("x3", Variable, g_fonction);
     CreePages(3, 2);
     Remplit(2, 0, 20);
     Remplit(3, 0, 30);
     Remplit(3, 1, 300);
     while (NbreGrandeurs < NbreMaxGrandeurs - 2)
-        Ajoute(QString("q%1").arg(NbreGrandeurs), Constante);
+        Ajoute(QString("q%1a").arg(NbreGrandeurs), Constante);
 
     GroupeColonnes();
 
-    // The calculated x3 is not overwritten; y3 and x2 take the last two places, y2 finds none.
+    // x3 and y3 take the last two places, x2 and y2 find none.
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
     const Tpage& page = *tabPages[1];
-    EXPECT_TRUE(std::isnan(page.ValeurVar[x3->indexG][0]));
+    EXPECT_EQ(page.ValeurVar[IndexGrandeur("x3")][1], 31);
     EXPECT_EQ(page.ValeurVar[IndexGrandeur("y3")][1], 301);
-    EXPECT_EQ(page.ValeurVar[IndexGrandeur("x2")][1], 21);
+    EXPECT_EQ(IndexGrandeur("x2"), grandeurInconnue);
     EXPECT_EQ(IndexGrandeur("y2"), grandeurInconnue);
+}
+
+// A column or constant of pages to columns named like a quantity already there would overwrite
+// that quantity's values, or be left out while its page goes: nothing is done, and the names
+// are given.
+TEST_F(Pages, DesNomsDejaPrisEmpechentLesPagesDeDevenirDesColonnes)
+{
+    struct Cas {
+        const char* quoi;
+        std::function<void()> document;
+        int pages;
+        QStringList refuses;
+    };
+    const Cas cas[] = {
+        {"an experimental column", [] { Ajoute("x2"); }, 2, {"x2"}},
+        {"a calculated column", [] { Ajoute("x3", Variable, g_fonction); }, 3, {"x3"}},
+        {"a constant", [] { Ajoute("k2", Constante); }, 2, {"k2"}},
+        {"a variable named like a constant's column", [] { Ajoute("k3"); }, 3, {"k3"}},
+        {"two columns alike", [] { Ajoute("x1"); }, 12, {"x12"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        RazDocument();
+        Ajoute("x");
+        Ajoute("k", Constante);
+        c.document();
+        CreePages(c.pages, 0);
+        for (int p = 1; p <= c.pages; ++p) {
+            tabPages[p]->EcritNmes(3);
+            for (int k = 0; k < NbreGrandeurs; ++k)
+                if (tabGrandeurs[k]->genreG == Variable && tabGrandeurs[k]->fonct->genreC == g_experimentale)
+                    Remplit(p, k, 10 * p + k);
+            tabPages[p]->ValeurConst[1] = p;
+        }
+        const int grandeurs = NbreGrandeurs;
+        fenetre.codes.clear();
+        texteErreurCompile = QStringLiteral("before");
+
+        EXPECT_EQ(NomsColonnesRefuses(), c.refuses);
+        GroupeColonnes();
+
+        EXPECT_EQ(texteErreurCompile, "before");
+        ASSERT_EQ(NbrePages, c.pages);
+        EXPECT_EQ(NbreGrandeurs, grandeurs);
+        for (int p = 1; p <= c.pages; ++p) {
+            for (int k = 0; k < NbreGrandeurs; ++k)
+                if (tabGrandeurs[k]->genreG == Variable &&
+                    tabGrandeurs[k]->fonct->genreC == g_experimentale) {
+                    EXPECT_EQ(tabPages[p]->ValeurVar[k][2], 10 * p + k + 2) << p << " " << k;
+                }
+            EXPECT_EQ(tabPages[p]->ValeurConst[1], p);
+        }
+        EXPECT_TRUE(fenetre.codes.empty());
+    }
+    // Free names let it go on.
+    RazDocument();
+    Ajoute("x");
+    CreePages(2, 3);
+    EXPECT_TRUE(NomsColonnesRefuses().isEmpty());
 }
 
 TEST_F(Pages, TrierLesPages)

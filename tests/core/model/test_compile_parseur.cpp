@@ -1,5 +1,7 @@
 #include "test_compile_parseur_outils.h"
 
+#include "model/compile_eval.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -193,8 +195,37 @@ TEST_F(Parseur, ComplexesRendusReels)
         SCOPED_TRACE(c.texte);
         const Lu r = Lit(c.texte);
         EXPECT_TRUE(r.ok) << r.message.toStdString();
-        if (r.ok)
-            EXPECT_NEAR(Valeur(fonction.calcul.get()), c.valeur, 1e-12);
+        if (r.ok) {
+            EXPECT_NEAR(EvalueElement(fonction.calcul), c.valeur, 1e-12);
+        }
+    }
+    angleEnDegre = false;
+
+    // The argument of a power, a square, an inverse or an exponent is the principal one, in
+    // (-π, π], whatever multiple of the argument it is built from (references: Python's
+    // cmath.phase; (-j)·(-j) and 1/(-1) are -1, whose principal argument is π exactly).
+    struct Argument {
+        const char* texte;
+        double radians;
+        double degres;
+    };
+    const Argument arguments[] = {{"ARG((1+j)^5)", -2.356194490192345, -135},
+                                  {"ARG((-1+j)^3)", 0.7853981633974483, 45},
+                                  {"ARG((x-2*j)^7)", 2.6130259600613774, 149.71535926963693},
+                                  {"ARG((1+j)^2.5)", 1.9634954084936207, 112.5},
+                                  {"ARG(SQR(-1+j))", -1.5707963267948966, -90},
+                                  {"ARG(EXP(j*4))", -2.2831853071795867, -130.81688194767074},
+                                  {"ARG((-j)*(-j))", std::numbers::pi, 180},
+                                  {"ARG(INV(-1))", std::numbers::pi, 180},
+                                  {"ARG((-1+j)/(1-j))", std::numbers::pi, 180}};
+    for (const bool degres : {false, true}) {
+        angleEnDegre = degres;
+        for (const Argument& c : arguments) {
+            SCOPED_TRACE(std::string(c.texte) + (degres ? " in degrees" : " in radians"));
+            const Lu r = Lit(c.texte);
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
+            EXPECT_NEAR(EvalueElement(fonction.calcul), degres ? c.degres : c.radians, 1e-12);
+        }
     }
     angleEnDegre = false;
 

@@ -107,6 +107,7 @@ TEST_F(UniteArbre, UniteDeChaqueNoeud)
         {"2*z", "?"},
         {"atan(x/x)", "rad"},
         {"ARG(x+j*x)", "rad"},
+        {"ARG((x+j*x)^3)", "rad"},
         {"ARG(x+j*t)", erreur},
         {"x+RAND(1)", "m"},
         {"IF(x>0,x,2*x)", "m"},

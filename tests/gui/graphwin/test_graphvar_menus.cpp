@@ -203,9 +203,16 @@ TEST_F(MenusGraphe, TheTangentToolKeepsTheDerivativePointsOfItsDialog)
 
 TEST_F(MenusGraphe, SwitchingIntersectionsOffRemovesTheMarksOfModelsTwoToFourOfTheCurrentPage)
 {
+    // The document read again with the program's view of it, which writes the markers.
+    const VueProgrammeEssai programme;
+    Ouvre();
     for (int p : {1, 2})
         for (int k : {1, 2, 3, 4})
             Marqueur(1, p, lrReticule).indexModele = k;
+    // The document's markers, as read with it; one of the marks is the current marker.
+    G(1).EquivalenceCourante = G(1).Equivalences[1][2];
+    modifDonnees = false;
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
     Item("intersectionTer")->setVisible(true);
     Item("intersectionTer")->setChecked(true);
     Item("IntersectionItem")->setChecked(true);
@@ -215,11 +222,17 @@ TEST_F(MenusGraphe, SwitchingIntersectionsOffRemovesTheMarksOfModelsTwoToFourOfT
     const TlisteEquivalence& page1 = G(1).Equivalences[1];
     ASSERT_EQ(page1.Count(), 1);
     EXPECT_EQ(page1[0]->indexModele, 1);
+    EXPECT_EQ(G(1).EquivalenceCourante, nullptr);
     EXPECT_EQ(G(1).Equivalences[2].Count(), 4);
+    // Save keeps the markers: the marks taken away are a change Exit asks about.
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+    Redessine();
     // Switched on again, nothing goes.
+    modifDonnees = false;
     Item("intersectionTer")->trigger();
     EXPECT_TRUE(Item("IntersectionItem")->isChecked());
     EXPECT_EQ(G(1).Equivalences[2].Count(), 4);
+    EXPECT_FALSE(modifDonnees);
 }
 
 TEST_F(MenusGraphe, WithFourModelsTheBoundsMenuOffersFourBoundariesAndNoNewFit)
@@ -343,11 +356,57 @@ TEST_F(MenusGraphe, TheIndicatorMenuListsTheIndicatorsAndGivesOneToTheGraphAndTh
     // Opened again, it does not grow.
     Q_EMIT menu->aboutToShow();
     EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(liste.size()));
+    // The document read again with the program's view of it, which writes the indicators.
+    const VueProgrammeEssai programme;
+    Ouvre();
+    modifDonnees = false;
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
     menu->actions()[1]->trigger();
     EXPECT_EQ(G(1).indicateur, liste[1].get());
     EXPECT_EQ(tabPages[1]->indicateurP, liste[1].get());
+    // Save keeps the choice: Exit asks about it. The same choice again changes nothing.
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+    modifDonnees = false;
+    menu->actions()[1]->trigger();
+    EXPECT_FALSE(modifDonnees);
     G(1).indicateur = nullptr;
     tabPages[1]->indicateurP = nullptr;
+}
+
+// A document read with an indicator of the user's own on its page: Reset of the indicators takes
+// it from the page, which Save then no longer names. Exit asks about it.
+TEST_F(MenusGraphe, ResetOfTheIndicatorsThatTakesThePagesIndicatorIsAChangeToSave)
+{
+    std::unique_ptr<TindicateurDlg> propre;
+    if (indicateurDlg == nullptr)
+        propre = std::make_unique<TindicateurDlg>();
+    ASSERT_NE(indicateurDlg, nullptr);
+    const QTemporaryDir ini;
+    const QString nomIni = indicateurDlg->nomIni, nomIniBis = indicateurDlg->nomIniBis;
+    indicateurDlg->nomIni = ini.filePath(QStringLiteral("indicateur.ini"));
+    indicateurDlg->nomIniBis = indicateurDlg->nomIni;
+    indicateurDlg->AddBtnClick();
+    Tindicateur* perso = indicateurDlg->indicateurs.back().get();
+    const VueProgrammeEssai programme;
+    OuvreDocument([perso] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1;
+        }
+        tabPages[1]->indicateurP = perso;
+        NbrePages = 1;
+    });
+    ASSERT_EQ(tabPages[1]->indicateurP, perso);
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+
+    indicateurDlg->findChild<QAbstractButton*>(QStringLiteral("ResetBtn"))->click();
+    EXPECT_EQ(tabPages[1]->indicateurP, nullptr);
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+    G(1).indicateur = nullptr;
+    indicateurDlg->nomIni = nomIni;
+    indicateurDlg->nomIniBis = nomIniBis;
 }
 
 TEST_F(MenusGraphe, ResetOfTheIndicatorsLeavesTheGraphAndThePageTheIndicatorOfTheSameName)

@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(NomFichierSuffixe, TheSuffixGoesBeforeTheFirstDotOfTheFileNameOnly)
+TEST(NomFichierSuffixe, TheSuffixGoesBeforeTheExtensionOfTheFileNameOnly)
 {
     struct Cas {
         const char* nom;
@@ -31,7 +31,8 @@ TEST(NomFichierSuffixe, TheSuffixGoesBeforeTheFirstDotOfTheFileNameOnly)
         {"c:\\data\\run.png", "2", "c:\\data\\run2.png"},
         {"c:\\my.data\\run.png", "2", "c:\\my.data\\run2.png"},
         {"/home/me/my.data/fall.png", "R", "/home/me/my.data/fallR.png"},
-        {"fall.tar.png", "3", "fall3.tar.png"},
+        {"fall.tar.png", "3", "fall.tar3.png"},
+        {"/tmp/a.b/run.1.png", "R", "/tmp/a.b/run.1R.png"},
         {"/tmp/a.b/run", "2", "/tmp/a.b/run2"},
     };
     for (const Cas& c : cas)
@@ -183,6 +184,11 @@ TEST_F(SortiesGraphe, SaveGraphWritesEveryShownGraphUnderItsSuffix)
         EXPECT_EQ(Taille(sous + QStringLiteral("/run.png")), QSize(largeurImageGraphe, hauteurImageGraphe));
         EXPECT_EQ(Taille(sous + u'/' + QString::fromLatin1(c.second)), QSize(largeurImageGraphe, hauteurImageGraphe));
     }
+    // A dot inside the name is part of it: the suffix goes before the extension.
+    QDir(sous).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(sous));
+    Enregistre(sous + QStringLiteral("/run.1.png"));
+    EXPECT_EQ(QDir(sous).entryList(QDir::Files), (QStringList{"run.1.png", "run.13.png"}));
     Montre("UngrapheItem");
     Residus();
     QDir(sous).removeRecursively();
@@ -190,6 +196,10 @@ TEST_F(SortiesGraphe, SaveGraphWritesEveryShownGraphUnderItsSuffix)
     // A name typed without extension gets the PNG one.
     Enregistre(sous + QStringLiteral("/run"));
     EXPECT_EQ(QDir(sous).entryList(QDir::Files), (QStringList{"run.png", "runR.png"}));
+    QDir(sous).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(sous));
+    Enregistre(sous + QStringLiteral("/run.1.png"));
+    EXPECT_EQ(QDir(sous).entryList(QDir::Files), (QStringList{"run.1.png", "run.1R.png"}));
     EXPECT_TRUE(utilisateur->erreurs.empty());
 }
 

@@ -491,6 +491,42 @@ TEST_F(PanneauPages, GrouperEnColonnesGardeLesConstantesDeChaquePage)
     EXPECT_EQ(NbreConstTexte, 3);
 }
 
+// Pages as columns would make u2 of page 2's u, and k2 of its constant k: the document already
+// has quantities of those names, whose values it would overwrite. The user is told, nothing is
+// asked, and the document stays as it was.
+TEST_F(PanneauPages, GrouperEnColonnesRefuseLesNomsDejaPris)
+{
+    Document(2, 2);
+    Ajoute("u2");
+    Ajoute("k", Constante);
+    Ajoute("k2", Constante);
+    for (int p = 1; p <= 2; ++p) {
+        for (int i = 0; i < 2; ++i)
+            tabPages[p]->ValeurVar[2][i] = 100.0 * p + i;
+        tabPages[p]->ValeurConst[3] = p;
+        tabPages[p]->ValeurConst[4] = 20.0 + p;
+    }
+    CreeAvecGrandeurs();
+    NomFichierData = dossier.filePath("mesures.tw3");
+    modifDonnees = false;
+
+    utilisateur.reponses = {true};
+    Commande("GrouperColonnesItem")->trigger();
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"Converting pages to columns would name quantities u2, k2: these names are already "
+                          "taken or not allowed. Rename the quantities first; nothing was changed."});
+    EXPECT_TRUE(utilisateur.questions.empty());
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(NbreGrandeurs, 5);
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(tabPages[p]->ValeurVar[1][1], 10.0 * p + 1);
+        EXPECT_EQ(tabPages[p]->ValeurVar[2][1], 100.0 * p + 1);
+        EXPECT_EQ(tabPages[p]->ValeurConst[4], 20.0 + p);
+    }
+    EXPECT_FALSE(modifDonnees);
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+}
+
 // Pages grouped into one: the page holds one value per constant, so the user is told which
 // constants the pages gave other values, and the page keeps the first one's. Equal values, and
 // constants given on no page, are no news.
