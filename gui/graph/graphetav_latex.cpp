@@ -359,7 +359,14 @@ private:
         if (u.empty() || v.empty() || !(echelle.maxi > 0) || !std::isfinite(echelle.maxi))
             return false;
         const Tmonde& m0 = g_.monde[mondeX];
-        const double k = (m0.maxi - m0.mini) * 2 / fx_ / echelle.maxi * echelleVecteur;
+        // The screen draws the longest vector along the axis whose unit is the shorter; in the
+        // units of the quantities both components take one factor, the screen's, so that each
+        // arrow ends where it ends on the screen. Twice the abscissa range before the graph
+        // was ever scaled.
+        double facteur = (m0.maxi - m0.mini) * 2 / echelle.maxi * echelleVecteur;
+        if (echelle.ax > 0 && std::isfinite(echelle.ax) && m0.a > 0 && std::isfinite(m0.a))
+            facteur = echelle.ax / m0.a;
+        const double k = facteur / fx_;
         const int pas = (c.finC - c.DebutC) / std::max(nbreVecteurs, 1) + 1;
         // The screen draws an arrow in the units of the quantities; the picture's ordinates are
         // divided by their own power of ten, the arrows' ordinate components with them.

@@ -265,15 +265,30 @@ TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
     EXPECT_EQ(listeLatex[v + 1], "% add \",scale arrows=...\" before the closing bracket if needed");
     EXPECT_EQ(listeLatex[v + 2], QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver +
                                      "Mongraphe1A.txt};");
-    // The longest arrow spans echelleVecteur of twice the abscissa range, as on the screen.
-    QFile a(chemin("Mongraphe1A.txt"));
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readLine(), "x\ty\tu\tv\n");
-    const QList<QByteArray> rangee = a.readLine().trimmed().split('\t');
-    ASSERT_EQ(rangee.size(), 4);
+    // The ordinates (0..25) have the shorter unit: on the screen the longest arrow measures
+    // echelleVecteur of the plot's height plus width in pixels along them, and each arrow spans
+    // the same part of its axis in the picture (an abscissa-based length drew them 7 times short).
     const Tmonde& m0 = g.monde[mondeX];
-    EXPECT_NEAR(rangee[3].toDouble(), (m0.maxi - m0.mini) * 2 * echelleVecteur, 1e-3 * (m0.maxi - m0.mini));
-    a.close();
+    const Tmonde& m1 = g.monde[mondeY];
+    const double pixelsY = m1.courbeBottom - m1.courbeTop;
+    ASSERT_GT(pixelsY, 0);
+    ASSERT_LT(-m1.a, m0.a);
+    const double longueurEcran = echelleVecteur * g.mondeVecteur[2].Dimension / pixelsY * (m1.maxi - m1.mini);
+    const auto premiereRangee = [this](const char* nom) {
+        QFile f(chemin(nom));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readLine(), "x\ty\tu\tv\n");
+        return f.readLine().trimmed().split('\t');
+    };
+    const QList<QByteArray> rangee = premiereRangee("Mongraphe1A.txt");
+    ASSERT_EQ(rangee.size(), 4);
+    EXPECT_NEAR(rangee[2].toDouble(), 0, 1e-12);
+    EXPECT_NEAR(rangee[3].toDouble(), longueurEcran, 1e-2 * longueurEcran);
+    // The velocities have their own scale: the longest, (1, 0), as long along the abscissas.
+    const QList<QByteArray> vitesse = premiereRangee("Mongraphe1V.txt");
+    ASSERT_EQ(vitesse.size(), 4);
+    EXPECT_NEAR(vitesse[2].toDouble(), longueurEcran, 1e-2 * longueurEcran);
+    EXPECT_NEAR(vitesse[3].toDouble(), 0, 1e-12);
 
     QFile::remove(chemin("Mongraphe1A.txt"));
     listeLatex.clear();
