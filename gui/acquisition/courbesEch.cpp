@@ -92,7 +92,9 @@ void TEchelleBmpDlg::OKBtnClick()
     const TbornesAxe x = LitBornesAxe(ui->EditX0->text(), ui->EditX->text(), ui->logxcb->isChecked());
     echelle.MiniX = x.mini;
     echelle.MaxiX = x.maxi;
-    const TbornesAxe y = LitBornesAxe(ui->EditY0->text(), ui->EditY->text(), ui->logycb->isChecked());
+    // In polar mode the y row is the radius, from 0 at the origin to its end: a log box left
+    // ticked under it would move the end typed (2 became 3 against the origin 2 of a log axis).
+    const TbornesAxe y = LitBornesAxe(ui->EditY0->text(), ui->EditY->text(), echelle.echelleLogY);
     echelle.miniY = y.mini;
     echelle.maxiY = y.maxi;
     modifierPointCourant = ui->modifPointCB->isChecked();

@@ -290,6 +290,8 @@ bool TfgrapheParam::ToucheGraphe(const QKeyEvent& touche)
             const int page = PagePointProche(p.x(), p.y());
             if (page >= 1) {
                 tabPages[page]->Active = !tabPages[page]->Active;
+                // The pages left out are written with the document.
+                MarqueSiChange();
                 G.modif.fixe(gmXY, true);
                 Redessine();
             }

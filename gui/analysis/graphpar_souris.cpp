@@ -550,6 +550,8 @@ void TfgrapheParam::InversePage(int page)
         etatModele.vide();
         ModeleCalcule = false;
     }
+    // The pages left out, and the fit made on the others, are written with the document.
+    MarqueSiChange();
     GrapheP->modif.fixe(gmXY, true);
     Redessine();
 }

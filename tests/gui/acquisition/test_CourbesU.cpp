@@ -398,6 +398,26 @@ TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
     EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
 }
 
+// A logarithmic y box ticked before "Polar curve" hides it takes no part in the radius: the radius
+// runs from 0 at the origin to the typed end, 2 here (the end handle is 300 pixels above the
+// origin, so a point 150 pixels above it reads 1).
+TEST_F(CourbesCadre, PolarRadiusIgnoresTheHiddenLogBox)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QAbstractButton>(d, "logycb")->setChecked(true);
+        Controle<QAbstractButton>(d, "PolaireCB")->setChecked(true);
+        Controle<QLineEdit>(d, "EditY")->setText("2");
+    });
+    EXPECT_DOUBLE_EQ(f->mesure.echelle.maxiY, 2);
+    EXPECT_FALSE(f->mesure.echelle.echelleLogY);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 200, 250));
+    ASSERT_EQ(f->mesure.NbrePoints(), 1);
+    auto* grille = Controle<QTableWidget>(f, "Grid");
+    EXPECT_EQ(grille->item(0, 0)->text(), "90");
+    EXPECT_EQ(grille->item(0, 1)->text(), "1");
+}
+
 // Measuring near the picture's corner: the lens shows the picture only, every pixel of it drawn,
 // so that no part of it is left to a compositor (black without one).
 TEST_F(CourbesCadre, TheLensAtThePicturesCornerShowsThePictureOnly)

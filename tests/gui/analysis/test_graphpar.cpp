@@ -58,6 +58,7 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -997,6 +998,35 @@ TEST_F(GrapheParametresCadre, ToucheDuPanneauEtDuGrapheDansLeCadre)
     EXPECT_EQ(G().Equivalences[0].Count(), 1);
     ItemAxes("SupprReticuleItem")->trigger();
     EXPECT_EQ(G().Equivalences[0].Count(), 0);
+}
+
+// A page left out of the graph by Space or by a double click is left out in the saved document:
+// the change makes Exit ask, as the page dialog's does.
+TEST_F(GrapheParametresCadre, PageTakenOutOnTheGraphIsADocumentChange)
+{
+    OuvreFenetre();
+    struct Cas {
+        const char* nom;
+        std::function<void()> geste;
+    };
+    const Cas cas[] = {{"Space",
+                        [this] {
+                            Pointe(Point(2));
+                            Touche(Qt::Key_Space);
+                        }},
+                       {"double click", [this] {
+                            QTest::mouseDClick(Boite(), Qt::LeftButton, {}, Point(2));
+                            QTest::mouseRelease(Boite(), Qt::LeftButton, {}, Point(2));
+                        }}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        modifDonnees = false;
+        c.geste();
+        EXPECT_FALSE(tabPages[2]->Active);
+        EXPECT_TRUE(modifDonnees);
+        tabPages[2]->Active = true;
+    }
+    modifDonnees = false;
 }
 
 TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
