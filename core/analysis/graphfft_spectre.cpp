@@ -184,6 +184,19 @@ QString TexteContinu(Tgrandeur& g, double A0, double Amax)
     return A0 > Amax / 128 ? QStringLiteral("DC ") + g.formatNomEtUnite(A0, false) : QString();
 }
 
+double AmplitudeLue(double y, TordonneeFFT ordonnee, bool decibels, double Amax, bool continuDeRaies)
+{
+    switch (OrdonneeTracee(ordonnee, decibels)) {
+    case oPuissance:
+        return y >= 0 ? std::sqrt(y) : y;
+    case oReduite:
+        return continuDeRaies || !(Amax > 0) || !std::isfinite(Amax) ? y : y * Amax;
+    case oAmplitude:
+        break;
+    }
+    return y;
+}
+
 // ---- The build
 
 TspectresFFT::TspectresFFT() = default;
@@ -281,6 +294,7 @@ void TspectresFFT::GenereSpectres()
     CourbeCourante = 0;
     decalageCourant_ = 0;
     fmax = 0;
+    AmaxPrincipal = 0;
     int Am = 1;
     NbreOrdonnee = std::min(static_cast<int>(ListeY.size()), maxSpectres);
     for (QString& nom : nomY)
@@ -598,8 +612,10 @@ void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, 
     const double Amax = AmplitudePicPrincipal(raies, *A);
 
     Tgrandeur& g = *tabGrandeurs[q];
-    if (c == 0 && courante)
+    if (c == 0 && courante) {
         texteContinu = TexteContinu(g, (*A)[0], Amax);
+        AmaxPrincipal = Amax;
+    }
 
     const bool enveloppe = enveloppeSpectre && N < enveloppeSansSpectreFin;
     int n = raies;

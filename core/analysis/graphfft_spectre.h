@@ -110,6 +110,11 @@ int FinAutomatique(const TcourbeFFT& courbe);
 // passes 1/128 of the main peak's Amax; empty otherwise.
 QString TexteContinu(Tgrandeur& g, double A0, double Amax);
 
+// The amplitude of a line read y on a spectrum drawn in that ordinate (on a decibel axis or not):
+// the square root of a power, a reduced height times the main peak's Amax. The DC line of a line
+// spectrum keeps its amplitude in the reduced ordinate.
+double AmplitudeLue(double y, TordonneeFFT ordonnee, bool decibels, double Amax, bool continuDeRaies);
+
 // The transforms of a rebuild taken out of the pages, so that they can run on another thread:
 // prepared on the pages (TspectresFFT::PrepareCalcul), computed from copies of their columns into
 // columns of their own (Calcule), then put into the pages by the rebuild that follows
@@ -217,6 +222,7 @@ public:
     int CourbeCourante = 0; // the curve the read-out follows
     int nbreMondes = 1;     // ordinate worlds in use
     double fmax = 0;        // the highest frequency reached by the spectra
+    double AmaxPrincipal = 0; // the main peak of the main quantity's spectrum on the current page
     int indexSonagramme = 0;
 
     // ---- The build

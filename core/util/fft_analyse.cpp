@@ -585,6 +585,10 @@ double AmplitudePicPrincipal(int fin, const TVecteur& ampl)
     ++j;
     while (j < tiers && !(A(j) > a / 2))
         ++j;
+    // No line of the first third reaches half the highest: the highest is the main peak (the
+    // first line after DC on a spectrum that only falls).
+    if (!(A(j) > a / 2))
+        return std::max(A(1), a);
     int b = j;
     int nonMontants = 0;
     while (nonMontants < 2 && j <= tiers) {
@@ -597,7 +601,9 @@ double AmplitudePicPrincipal(int fin, const TVecteur& ampl)
             ++nonMontants;
         }
     }
-    return nonMontants >= 2 ? A(b) : A(1);
+    // Past the first third the top reached stays the main peak: between lines that fall on bins
+    // the round-off rises and falls at every bin, so two non-rising steps may never come.
+    return A(b);
 }
 
 namespace {

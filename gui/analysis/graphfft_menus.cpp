@@ -240,7 +240,8 @@ void TFGrapheFFT::SauveFrequence(double f, double a)
     if (SaveHarmoniqueDlg == nullptr)
         SaveHarmoniqueDlg = new TSaveHarmoniqueDlg(this);
     TSaveHarmoniqueDlg& d = *SaveHarmoniqueDlg;
-    d.valeur = {f, a};
+    // What is saved is the line's amplitude, in the quantity's unit, whatever the ordinate drawn.
+    d.valeur = {f, AmplitudeLue(a, ordonneeFFTgr, ordonneeDB, AmaxPrincipal, f == 0 && !enveloppeSpectre)};
     Tgrandeur* y = ListeY.isEmpty() ? nullptr : tabGrandeurs[IndexNom(ListeY[0])];
     d.Agrandeur = {tabGrandeurs[cFrequence], y};
     if (d.exec() != QDialog::Accepted)

@@ -429,12 +429,18 @@ bool TChoixModeleDlg::NouveauBtnClick()
     LitReglages();
     if (!PageCatalogue()) {
         ModeleChoisi = mgManuel;
-        Tmodele& premier = *tabModeles[1];
-        const Tmodele& defini = ModeleDefini();
-        premier.indexY = defini.indexY;
-        premier.indexX = defini.indexX;
-        if (!CompileManuel(premier))
+        // The line is tried on the line being defined first: one that does not compile leaves
+        // the first model as it was, for the dialog may yet be cancelled.
+        Tmodele& defini = ModeleDefini();
+        if (!CompileManuel(defini))
             return false;
+        Tmodele& premier = *tabModeles[1];
+        if (&premier != &defini) {
+            premier.indexY = defini.indexY;
+            premier.indexX = defini.indexX;
+            if (!CompileManuel(premier))
+                return false;
+        }
         NbreModeles = 1;
         return true;
     }

@@ -374,10 +374,27 @@ TEST_F(Spectres, PicPrincipal)
     a[36] = 4;
     EXPECT_EQ(AmplitudePicPrincipal(128, a), 3);
 
+    // The only line lies past the first third: it is the main peak, not the first bin.
     TVecteur loin(128, 0.0);
     loin[1] = 0.5;
     loin[100] = 6;
-    EXPECT_EQ(AmplitudePicPrincipal(128, loin), 0.5);
+    EXPECT_EQ(AmplitudePicPrincipal(128, loin), 6);
+
+    // Round-off between lines on bins rises and falls at every bin, up to the first third and
+    // past it: the line found stays the main peak.
+    TVecteur alterne(128, 0.0);
+    for (std::size_t i = 0; i < alterne.size(); ++i)
+        alterne[i] = i % 2 == 0 ? 2e-18 : 1e-18;
+    alterne[0] = 1;
+    alterne[20] = 2;
+    alterne[30] = 0.5;
+    EXPECT_EQ(AmplitudePicPrincipal(128, alterne), 2);
+
+    // A spectrum that only falls: the first line after DC.
+    TVecteur descente(128, 0.0);
+    for (std::size_t i = 0; i < descente.size(); ++i)
+        descente[i] = 100.0 / static_cast<double>(i + 1);
+    EXPECT_EQ(AmplitudePicPrincipal(128, descente), 50);
 }
 
 TEST_F(Spectres, Sonagramme)

@@ -8,6 +8,7 @@
 #include "../shell/cadre_ouvert_test.h"
 
 #include "analysis/ZoomManuelFFT.h"
+#include "analysis/optionsfft.h"
 #include "analysis/saveHarm.h"
 #include "graph/bordsrect.h"
 #include "graph/dessin.h"
@@ -15,6 +16,7 @@
 #include "graph/monde.h"
 #include "model/compile_grandeur.h"
 #include "platform/controles.h"
+#include "platform/grouperadio.h"
 #include "shell/modif.h"
 #include "util/fft.h"
 
@@ -226,6 +228,39 @@ TEST_F(CommandesFourier, SaveFrequencyTakesTheCrosshairOnItsPeak)
     EXPECT_DOUBLE_EQ(lu[0], (*c.valX)[i]);
     EXPECT_DOUBLE_EQ(lu[1], (*c.valY)[i]);
     EXPECT_NEAR(lu[0], 440, 2);
+}
+
+// Whatever the ordinate drawn, the saved amplitude is the line's: 2 V for the line of 2 V at
+// 50 Hz, read 4 on the power and 1 on the reduced ordinate (its main line).
+TEST_F(CommandesFourier, SaveFrequencyKeepsTheAmplitudeOfTheLineWhateverTheOrdinate)
+{
+    Remplit(1000, 1000, [](double t) { return 2 * std::sin(2 * pi * 50 * t) + 0.5 * std::sin(2 * pi * 150 * t); });
+    for (const TordonneeFFT ordonnee : {oAmplitude, oPuissance, oReduite}) {
+        SCOPED_TRACE(static_cast<int>(ordonnee));
+        QuandModal<TOptionsFFTDlg>([ordonnee](TOptionsFFTDlg* d) {
+            E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(static_cast<int>(ordonnee));
+            E<QPushButton>(d, "BtnOK")->click();
+        });
+        fenetre->OptionsFourierItemClick(false);
+        fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+        AttendReconstruction();
+        TgrapheTav& G = *fenetre->GrapheFrequence;
+        fenetre->ReticuleItem->trigger();
+        BoiteFrequence()->repaint();
+        const QPoint sur(G.WindowX(50), BoiteFrequence()->height() / 2);
+        QMouseEvent bouge(QEvent::MouseMove, QPointF(sur), QPointF(BoiteFrequence()->mapToGlobal(sur)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(BoiteFrequence(), &bouge);
+        std::array<double, 2> lu{};
+        QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+            lu = d->valeur;
+            d->reject();
+        });
+        fenetre->PopupMenuFFTPopup();
+        fenetre->SaveFreqItem->trigger();
+        EXPECT_DOUBLE_EQ(lu[0], 50);
+        EXPECT_NEAR(lu[1], 2, 1e-9);
+    }
 }
 
 TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)

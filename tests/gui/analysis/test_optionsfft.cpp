@@ -27,6 +27,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
+
+#include <numbers>
 
 namespace {
 
@@ -117,6 +120,37 @@ TEST_F(OptionsFourier, ThePowerOnADecibelAxisIsTheLevelOfItsAmplitude)
         const double pic = *std::max_element(y.begin(), y.begin() + std::min<std::ptrdiff_t>(k.finC + 1, std::ssize(y)));
         EXPECT_NEAR(c.dB ? 20 * std::log10(pic) : pic, c.pic, 1e-6);
     }
+}
+
+// The reduced ordinate divides by the main line: lines of 2 mV at 50 Hz and 0.5 mV at 150 Hz over
+// whole periods, above 1 mV of DC, read 1 and 0.25, on the graph and in the harmonics table. Such
+// lines fall on bins; between them only the rounding of the values to twelve digits is left,
+// which rises and falls at every bin.
+TEST_F(OptionsFourier, TheReducedOrdinateIsTheRatioToTheMainLine)
+{
+    typeFenetreFFT = 0;
+    constexpr double pi = std::numbers::pi;
+    Remplit(1024, 1024, [](double t) {
+        const double u = 1E-3 * (1 + 2 * std::sin(2 * pi * 50 * t) + 0.5 * std::sin(2 * pi * 150 * t + 0.3));
+        return QString::number(u, 'g', 12).toDouble();
+    });
+    QuandModal<TOptionsFFTDlg>([](TOptionsFFTDlg* d) {
+        E<QCheckBox>(d, "DecibelCB")->setChecked(false);
+        E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(static_cast<int>(oReduite));
+        E<QPushButton>(d, "BtnOK")->click();
+    });
+    fenetre->OptionsFourierItemClick(false);
+    fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+    fenetre->findChild<QAction*>("TableauBtn")->trigger();
+    AttendReconstruction();
+    const TVecteur& y = *fenetre->GrapheFrequence->courbes[0]->valY;
+    ASSERT_GT(y.size(), 150u);
+    EXPECT_NEAR(y[50], 1, 1e-9);
+    EXPECT_NEAR(y[150], 0.25, 1e-9);
+    auto* table = fenetre->findChild<QTableWidget*>("ValeursGrid");
+    ASSERT_GE(table->rowCount(), 5);
+    EXPECT_NEAR(table->item(3, 1)->text().replace(u',', u'.').toDouble(), 1, 1e-9);
+    EXPECT_NEAR(table->item(4, 1)->text().replace(u',', u'.').toDouble(), 0.25, 1e-9);
 }
 
 TEST_F(OptionsFourier, ExchangeTakesTheSettingsBackAfterOkOnly)

@@ -337,6 +337,38 @@ TEST_F(ModelesPredefinis, AutresRemplaceLeQuatriemeModele)
     EXPECT_EQ(Lignes(), apres);
 }
 
+// A typed model that does not compile, offered to replace the fitted one, keeps the dialog open;
+// cancelled then, it leaves the model in place: the next fit is that of the model's text.
+TEST_F(ModelesPredefinis, UnRemplacementQuiNeCompilePasPuisAnnuleGardeLeModele)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=a*t+b"));
+    fenetre->EffectueAjustement(true);
+    ASSERT_TRUE(Page().ModeleCalcule);
+    bool resteOuvert = false;
+    Repond([&resteOuvert](QDialog& dlg) {
+        auto* pages = dlg.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        pages->setCurrentWidget(dlg.findChild<QWidget*>(QStringLiteral("ModManuel")));
+        dlg.findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(QStringLiteral("x(t)=c*t+)d"));
+        Clique(dlg, "NouveauBtn");
+        resteOuvert = dlg.isVisible();
+        Clique(dlg, "CancelBtn");
+    });
+    Action("ModelesAutresItem")->trigger();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_EQ(utilisateur->erreurs.size(), 1U);
+    EXPECT_EQ(Memo()->toPlainText(), "x=a*t+b");
+    EXPECT_EQ(NbreModeles, 1);
+    EXPECT_EQ(tabModeles[1]->expression, "a*t+b");
+
+    // Least squares of x = a·t + b on the page's ten points (numpy.polyfit).
+    Page().ModeleCalcule = false;
+    fenetre->EffectueAjustement(true);
+    ASSERT_TRUE(Page().ModeleCalcule);
+    EXPECT_NEAR(Valeur(Param("a")), 2.99393939, 1E-7);
+    EXPECT_NEAR(Valeur(Param("b")), 1.02727273, 1E-7);
+}
+
 TEST_F(ModelesPredefinis, ValeursInitialesDuSecondOrdreDansLesCases)
 {
     avecOrigineEquaDiff = true;
