@@ -128,6 +128,23 @@ TEST_F(RecalculPage, ConstantsOnPagesWithoutRows)
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->valeurCourante, 6);
 }
 
+// The row count is a value of each page: a constant made from it alone has one value per page,
+// not the count of whichever page was computed last.
+TEST_F(RecalculPage, ConstantOfTheRowCountIsOneValuePerPage)
+{
+    Donnee("x");
+    Pages(2, 4);
+    tabPages[2]->EcritNmes(6);
+    Memo({"N=Npoints", "r=10/Npoints", "s=Npoints*x"});
+    for (const char* nom : {"N", "r"})
+        EXPECT_EQ(tabGrandeurs[IndexGrandeur(nom)]->genreG, Constante) << nom;
+    EXPECT_EQ(ValeurPage("N", 1), 4);
+    EXPECT_EQ(ValeurPage("N", 2), 6);
+    EXPECT_EQ(ValeurPage("r", 1), 2.5);
+    EXPECT_DOUBLE_EQ(ValeurPage("r", 2), 10.0 / 6);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("s")]->genreG, Variable);
+}
+
 TEST_F(RecalculPage, ConstantsAndParametersOfPages)
 {
     Donnee("x");
