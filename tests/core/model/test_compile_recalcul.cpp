@@ -63,6 +63,12 @@ TEST_F(RecalculPage, SimulatedAbscissaFollowsTheStep)
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Exponential filling needs values above 0"});
     EXPECT_EQ(Valeur("t", 0), 0.01);
     EXPECT_NEAR(Valeur("t", 1), 0.01 * std::pow(1000, 0.1), 1e-12);
+    // The step read as the start is set back: the ratio that brings a thousandth of the end to
+    // the end over the rows, not a thousand divided by the row count.
+    tabPages[1]->miniSimulation = 0;
+    EXPECT_NEAR(DeltaSimulation(*tabPages[1]), std::pow(1000, 0.1), 1e-12);
+    EXPECT_EQ(tabPages[1]->miniSimulation, 0.01);
+    EXPECT_EQ(utilisateur.textesErreurs().size(), 2);
 }
 
 TEST_F(RecalculPage, TextVariableNumbersItsRows)
