@@ -22,6 +22,9 @@ TgenreValeur GenreDeGrandeur(const Tgrandeur* g)
     switch (g->genreG) {
     case Variable:
         return vLigne;
+    case indiceBoucle:
+        // The row count is counted on each page; a loop index holds no page's value.
+        return g->indexG == cNpoints ? vPage : vDocument;
     case Constante:
     case ParamNormal:
     case ParamDiff1:

@@ -334,7 +334,8 @@ double LitDeltaSimulation(Tpage& page)
         OrdonneReels(page.miniSimulation, page.maxiSimulation);
         pas = std::pow(10.0, std::log10(page.maxiSimulation / page.miniSimulation) / n);
         if (!(page.miniSimulation > 0) || !std::isfinite(pas) || !(pas > 0)) {
-            pas = 1000 / n;
+            // From a thousandth of the end to the end over the rows: the step is a ratio.
+            pas = std::pow(1000.0, 1 / n);
             page.miniSimulation = page.maxiSimulation / 1000;
             AfficheErreur(QStringLiteral("Exponential filling needs values above 0"), 0);
         } else if (pas == 1) {

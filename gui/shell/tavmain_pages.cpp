@@ -16,6 +16,7 @@
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/liensvaleurs.h"
 #include "shell/options_principale.h"
 #include "shell/pageDistrib.h"
 #include "shell/pagecalc.h"
@@ -465,6 +466,11 @@ void TpanneauPages::RestaurerItemClick()
     } else if (const int code = NotificationRestaure(record->undo); code >= 0) {
         cadre_.EnvoieMaj(code);
     }
+    // The memo was compiled without the deleted quantity, and the columns it calculates from it
+    // went with it: compiled again, they come back with it.
+    if (record->undo == UsupprVariab || record->undo == UsupprConst || record->undo == UsupprVariabTexte ||
+        record->undo == UsupprConstTexte)
+        RecompileValeurs();
     // The deletion cancelled, the document is the one before it: so are its fits, once the
     // windows have done what the undo made them post (a page's own model compiled).
     QMetaObject::invokeMethod(

@@ -63,6 +63,12 @@ TEST_F(RecalculPage, SimulatedAbscissaFollowsTheStep)
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Exponential filling needs values above 0"});
     EXPECT_EQ(Valeur("t", 0), 0.01);
     EXPECT_NEAR(Valeur("t", 1), 0.01 * std::pow(1000, 0.1), 1e-12);
+    // The step read as the start is set back: the ratio that brings a thousandth of the end to
+    // the end over the rows, not a thousand divided by the row count.
+    tabPages[1]->miniSimulation = 0;
+    EXPECT_NEAR(DeltaSimulation(*tabPages[1]), std::pow(1000, 0.1), 1e-12);
+    EXPECT_EQ(tabPages[1]->miniSimulation, 0.01);
+    EXPECT_EQ(utilisateur.textesErreurs().size(), 2);
 }
 
 TEST_F(RecalculPage, TextVariableNumbersItsRows)
@@ -126,6 +132,23 @@ TEST_F(RecalculPage, ConstantsOnPagesWithoutRows)
     EXPECT_EQ(ValeurPage("m", 2), 7);
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->genreG, ConstanteGlb);
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->valeurCourante, 6);
+}
+
+// The row count is a value of each page: a constant made from it alone has one value per page,
+// not the count of whichever page was computed last.
+TEST_F(RecalculPage, ConstantOfTheRowCountIsOneValuePerPage)
+{
+    Donnee("x");
+    Pages(2, 4);
+    tabPages[2]->EcritNmes(6);
+    Memo({"N=Npoints", "r=10/Npoints", "s=Npoints*x"});
+    for (const char* nom : {"N", "r"})
+        EXPECT_EQ(tabGrandeurs[IndexGrandeur(nom)]->genreG, Constante) << nom;
+    EXPECT_EQ(ValeurPage("N", 1), 4);
+    EXPECT_EQ(ValeurPage("N", 2), 6);
+    EXPECT_EQ(ValeurPage("r", 1), 2.5);
+    EXPECT_DOUBLE_EQ(ValeurPage("r", 2), 10.0 / 6);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("s")]->genreG, Variable);
 }
 
 TEST_F(RecalculPage, ConstantsAndParametersOfPages)

@@ -320,4 +320,42 @@ TEST_F(LignesCadre, SupprimerUneColonneProposeCelleDeLaCelluleCourante)
     EXPECT_NE(IndexNom(QStringLiteral("t")), grandeurInconnue);
 }
 
+// A calculated column that the deletion of its data took with it comes back with them: undoing
+// the deletion gives back the document as it was, not only the column deleted.
+TEST_F(LignesCadre, AnnulerLaSuppressionDUneColonneRendLesColonnesQuiEnDependent)
+{
+    Compile(QStringLiteral("v=2*x"));
+    ASSERT_NE(IndexNom(QStringLiteral("v")), grandeurInconnue);
+    Table()->setCurrentIndex(Table()->model()->index(3, 1));
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dialogue) {
+        auto* liste = dialogue->findChild<QListWidget*>("ListeVariableBox");
+        const QList<QListWidgetItem*> x = liste->findItems(QStringLiteral("x"), Qt::MatchExactly);
+        ASSERT_EQ(x.size(), 1);
+        liste->setCurrentItem(x.front());
+        dialogue->findChild<QPushButton*>("OKBtn")->click();
+    });
+    utilisateur.reponses = {true};
+    QTest::mouseClick(Dans<QAbstractButton>(FValeurs, "DeleteVarBtn"), Qt::LeftButton);
+    ASSERT_EQ(IndexNom(QStringLiteral("x")), grandeurInconnue);
+    // The memo no longer compiles: v went with x.
+    ASSERT_EQ(IndexNom(QStringLiteral("v")), grandeurInconnue);
+
+    Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    QCoreApplication::processEvents();
+    const TcodeGrandeur x = IndexNom(QStringLiteral("x"));
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(x, grandeurInconnue);
+    ASSERT_NE(v, grandeurInconnue);
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i < 20; ++i)
+        EXPECT_DOUBLE_EQ(page.ValeurVar[v][i], 2 * (3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1))) << i;
+    // The table shows the column again.
+    QTableView* grille = Table();
+    bool colonneV = false;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+        colonneV = colonneV || grille->model()->headerData(c, Qt::Horizontal).toString().section(u'\n', 0, 0) == "v";
+    EXPECT_TRUE(colonneV);
+}
+
 } // namespace
