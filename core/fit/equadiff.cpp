@@ -1,5 +1,6 @@
-// Fixed-step fourth-order Runge-Kutta integration of the differential-equation models, for the
-// fit (with or without sensitivities) and for the curves of the graph.
+// Fourth-order Runge-Kutta integration of the differential-equation models, for the fit (with or
+// without sensitivities) and for the curves of the graph. The steps are fixed, except that a
+// first-order fit step is cut where it is too long for the model.
 #include "fit/equadiff.h"
 
 #include "model/compile_arbre.h"
