@@ -1,5 +1,6 @@
-// Fixed-step fourth-order Runge-Kutta integration of the differential-equation models, for the
-// fit (with or without sensitivities) and for the curves of the graph.
+// Fourth-order Runge-Kutta integration of the differential-equation models, for the fit (with or
+// without sensitivities) and for the curves of the graph. The steps are fixed, except that a
+// first-order fit step is cut where it is too long for the model.
 #include "fit/equadiff.h"
 
 #include "model/compile_arbre.h"
@@ -138,8 +139,55 @@ public:
             etat_[I(i)] = depart_[I(i)] + hs * (somme_[I(i)] + K_[I(i)]) / 3;
     }
 
+    // The state goes from abscissa a to abscissa b in one step when two half steps agree with
+    // it, else in halves, each checked the same way. A row interval too long for the model's own
+    // time scale gives values that solve no equation (a decay of rate k over a step h of
+    // k·h = 2.6 comes out as one of rate 0.5), and a fit would settle on them.
+    void PasVerifie(double a, double b, int profondeur = 0)
+    {
+        const Tetat initial = etat_;
+        Pas(a, b);
+        if (profondeur >= profondeurMaxi_)
+            return;
+        const Tetat entier = etat_;
+        const double milieu = a + (b - a) / 2;
+        etat_ = initial;
+        try {
+            Pas(a, milieu);
+            Pas(milieu, b);
+        } catch (...) {
+            // Only the halves meet what cannot be computed: the step stands as it was.
+            etat_ = entier;
+            return;
+        }
+        bool accord = true;
+        for (int j = 0; j < nbreModeles_ && accord; ++j) {
+            const std::size_t y = I(Y(j));
+            const double un = entier[y];
+            const double deux = etat_[y];
+            // What is no number stays so, however the step is cut.
+            if (!std::isfinite(un) || !std::isfinite(deux))
+                continue;
+            // Measured on the value reached: a decay falls far below where it started. Near a
+            // zero crossing the start gives the scale its floor.
+            const double echelle = std::max({std::fabs(un), std::fabs(deux), 1e-3 * std::fabs(initial[y])});
+            accord = std::fabs(un - deux) <= toleranceDemiPas_ * echelle;
+        }
+        if (accord) {
+            etat_ = entier;
+            return;
+        }
+        etat_ = initial;
+        PasVerifie(a, milieu, profondeur + 1);
+        PasVerifie(milieu, b, profondeur + 1);
+    }
+
 private:
     static std::size_t I(int i) { return static_cast<std::size_t>(i); }
+    // A step whose two halves differ by more than this share of the value reached is cut, at
+    // most into 2^profondeurMaxi_ parts.
+    static constexpr double toleranceDemiPas_ = 1e-3;
+    static constexpr int profondeurMaxi_ = 8;
 
     // K := the derivatives of the state t at abscissa x.
     void Derivees(double x, const Tetat& t)
@@ -265,7 +313,7 @@ void IntegrePremierOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivee
         for (; i < fin; ++i) {
             AffecteLigne(i);
             const auto r = static_cast<std::size_t>(i);
-            rk.Pas(x[r], x[r + 1]);
+            rk.PasVerifie(x[r], x[r + 1]);
             for (int j = 0; j < rk.NbreModeles(); ++j) {
                 page.ValeurTheorique[premier + j][r + 1] = rk[rk.Y(j)];
                 for (int k = 1; k <= np; ++k)

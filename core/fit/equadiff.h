@@ -36,7 +36,8 @@ void AffecteEntreesEquaDiff(double x, TCodePage page);
 // fine steps never exceed NmesMax). Raises EMathError for an interval of a single row.
 void NbrePasEquaDiff(int Debut, int Fin, int NmesMax, int& N, int& nsub);
 
-// First order, one step per row interval.
+// First order, one step per row interval, cut in halves where two half steps disagree with it
+// (an interval too long for the model's rate).
 void IntegreEquaDiff1(TCodeIntervalle premier, TCodeIntervalle dernier);
 void IntegreEquaDiff1Sensibilite(const TMatriceFonction& derf, TmatriceDerivees& derivees,
                                  TCodeIntervalle premier, TCodeIntervalle dernier);

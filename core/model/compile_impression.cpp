@@ -492,7 +492,15 @@ QString TexteFonctionGlb(const Telement* p)
 QString expressionNumerique(const Tmodele& modele)
 {
     const TimpressionModele impression(modele);
-    return NomDe(tabGrandeurs[modele.indexY]) + u'=' + TexteElement(modele.calcul.get());
+    const QString nom = NomDe(tabGrandeurs[modele.indexY]);
+    const Telement* racine = modele.calcul.get();
+    // A differential model is its equation: the root only marks the order, its operand is the
+    // derivative.
+    if ((modele.genreC == g_diff1 || modele.genreC == g_diff2) && racine != nullptr &&
+        racine->TypeElement == FonctionGlb)
+        return nom + (modele.genreC == g_diff1 ? QStringLiteral("'=") : QStringLiteral("''=")) +
+               TexteElement(racine->OperandGlb.get());
+    return nom + u'=' + TexteElement(racine);
 }
 
 QString expressionLatex(const Tmodele& modele, const QString& exposantX)

@@ -27,7 +27,8 @@ bool Remplace(QString& ligne, const QString& code, const QString& par)
     return true;
 }
 
-// A model as "y(t)=expression", or with the values of its parameters.
+// A model as "y(t)=expression" ("y'=expression" for a differential one), or with the values of
+// its parameters.
 QString TexteModele(const Tmodele& modele, bool& symbolique)
 {
     if (modeleNumerique) {
@@ -36,8 +37,13 @@ QString TexteModele(const Tmodele& modele, bool& symbolique)
     symbolique = true;
     const Tgrandeur* y = tabGrandeurs[modele.indexY];
     const Tgrandeur* x = tabGrandeurs[modele.indexX];
-    return (y != nullptr ? y->nom : QString()) + u'(' + (x != nullptr ? x->nom : QString()) +
-           QStringLiteral(")=") + modele.expression;
+    const QString nomY = y != nullptr ? y->nom : QString();
+    // A differential model gives the derivative, not the quantity.
+    if (modele.genreC == g_diff1)
+        return nomY + QStringLiteral("'=") + modele.expression;
+    if (modele.genreC == g_diff2)
+        return nomY + QStringLiteral("''=") + modele.expression;
+    return nomY + u'(' + (x != nullptr ? x->nom : QString()) + QStringLiteral(")=") + modele.expression;
 }
 
 } // namespace

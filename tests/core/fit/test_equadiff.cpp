@@ -90,6 +90,23 @@ TEST_F(EquaDiff, PremierOrdreUnPasDeRungeKuttaParIntervalle)
     }
 }
 
+// A row interval long for the model's rate is cut until its halves agree: x = exp(-5.24·x)
+// over steps of 0.5, where a single step would give 0.778 per row, the factor of a rate of 0.5.
+TEST_F(EquaDiff, UnIntervalleTropLongPourLeTauxEstCoupe)
+{
+    const double k = 5.24;
+    PageReguliere(8, 0, 0.5, [](double) { return 1.0; });
+    Compile("y'=-k*y", false);
+    Valeur("k") = k;
+    Charge();
+    IntegreEquaDiff1(1, 1);
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE(n);
+        const double exact = std::exp(-k * 0.5 * n);
+        EXPECT_NEAR(VT(1, n), exact, 2e-3 * n * exact);
+    }
+}
+
 TEST_F(EquaDiff, SensibilitesDuPremierOrdre)
 {
     const double k = 1.5;

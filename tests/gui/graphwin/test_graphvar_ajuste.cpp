@@ -159,6 +159,41 @@ TEST_F(CommandesFenetre, LaLegendeDuModeleEcritLesValeursAuxChiffresDeLeurIncert
     EXPECT_TRUE(texte.contains(QString::fromUtf8("x=2.998·t + 1.01"))) << texte.toStdString();
 }
 
+// A differential model is captioned by its equation, not as a value of its quantity: x' = a
+// fitted from the first row (numpy: a = 2.99190 ± 0.0023), its values written in or not.
+TEST_F(CommandesFenetre, LaLegendeDUnModeleDifferentielEcritSaDerivee)
+{
+    Ouvre();
+    const auto legende = [this](bool numerique) {
+        modeleNumerique = numerique;
+        Repond([](QDialog& dlg) { Clique(dlg, "OKBtn"); });
+        Action("addModeleItem")->trigger();
+        modeleNumerique = false;
+        const TlisteDessin& dessins = fenetre->Graphes[1]->Dessins;
+        for (int i = 0; i < dessins.Count(); ++i)
+            if (dessins[i]->Texte.value(0).contains("%M")) {
+                QStringList lignes = dessins[i]->Texte;
+                modeleNumerique = numerique;
+                int premiere = 0;
+                dessins[i]->SetPourCent(premiere, lignes);
+                modeleNumerique = false;
+                return lignes.value(0);
+            }
+        return QString();
+    };
+    Texte(QStringLiteral("x'=a"));
+    fenetre->EffectueAjustement(true);
+    ASSERT_TRUE(Page().ModeleCalcule);
+    ASSERT_NEAR(Valeur(Param("a")), 2.9919028, 1e-6);
+    EXPECT_EQ(legende(false), "x'=a");
+    const QString valeurs = legende(true);
+    EXPECT_TRUE(valeurs.startsWith(QString::fromUtf8("x'=2.992"))) << valeurs.toStdString();
+
+    Texte(QStringLiteral("x''=-k*x"));
+    fenetre->CompileModeles();
+    EXPECT_EQ(legende(false), QString::fromUtf8("x''=-k·x"));
+}
+
 TEST_F(CommandesFenetre, OptionsDAjustementAppliqueesSurOKSeulement)
 {
     Ajuste();

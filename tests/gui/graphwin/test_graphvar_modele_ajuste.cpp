@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 
 #include <cmath>
@@ -323,6 +324,45 @@ TEST_F(AjustementFenetre, PostedRequestsRunInTurnAndWaitForARunningFit)
     // The update asked during the fit compiled the text afterwards and announced it.
     EXPECT_EQ(journal.Compte(MajAjustement), 1);
     FixePompeMessages({});
+}
+
+} // namespace
+
+namespace {
+
+// A decay measured every half second, x = 5·exp(-t/2) + 0.01·cos(7·t), in quantities without
+// unit: the rate of the model starts from the size of the numbers, near 5, ten times the true one.
+class DecroissanceSansUnite : public FenetreModele {
+protected:
+    void Document() override
+    {
+        t->AffecteNomUnite(QString());
+        x->AffecteNomUnite(QString());
+        Pages(1, 20);
+        for (int i = 0; i < 20; ++i) {
+            const double u = 0.5 * i;
+            tabPages[1]->ValeurVar[t->indexG][i] = u;
+            tabPages[1]->ValeurVar[x->indexG][i] = 5 * std::exp(-u / 2) + 0.01 * std::cos(7 * u);
+        }
+    }
+};
+
+TEST_F(DecroissanceSansUnite, ADifferentialModelFittedFromAFarStartFindsTheRateOfTheData)
+{
+    Ouvre();
+    Texte(QStringLiteral("x'=-k*x"));
+    Enfant<QAbstractButton>("AjusteBtn")->click();
+    ASSERT_TRUE(Page().ModeleCalcule);
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
+    // Least squares of x = x(0)·exp(-k·t) on the rows (numpy): k = 0.5010608, with a standard
+    // deviation of 0.0076953 and k known to ±0.00077. Integrated in one step per row whatever
+    // the rate, the fit settled on k = 5.24, where a single step of k·h = 2.6 shrinks x as a
+    // rate of 0.5 does.
+    EXPECT_NEAR(Valeur(Param("k")), 0.5010608, 1e-4);
+    EXPECT_NEAR(tabModeles[1]->sigmaY, 0.0076953, 1e-6);
+    // The rows integrated one step each leave k 2·10⁻⁵ above the exact solution's.
+    EXPECT_TRUE(Resultats()->toPlainText().contains(QRegularExpression("k=\\(0\\.5010[6-8] ±0\\.00077\\)")))
+        << Resultats()->toPlainText().toStdString();
 }
 
 } // namespace
