@@ -435,8 +435,10 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         return;
     try {
         AffecteConstParam(*tabPages[page], true);
+        // The bounds and the crossing are read in the column's unit, the models take the value.
+        const double facteur = FacteurSI(abscisse);
         auto ecart = [&](double u) {
-            abscisse->valeurCourante = u;
+            abscisse->valeurCourante = u * facteur;
             return EvalueElement(f1) - EvalueElement(f2);
         };
         double a = xdebut;
@@ -471,7 +473,7 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         } else {
             return;
         }
-        abscisse->valeurCourante = x;
+        abscisse->valeurCourante = x * facteur;
         y = EvalueElement(f1);
     } catch (const EErreur&) {
         x = NaN;
