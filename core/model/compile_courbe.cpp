@@ -179,20 +179,19 @@ public:
         if (!abscisse)
             return;
         abscisse->valeurCourante = x * (uniteSIActive ? abscisse->coeffSI : 1);
-        if (!retrouveLignes)
-            return;
-        const int ligne = Ligne(x);
-        if (ligne < 0 || ligne >= lignes)
-            return;
-        IndiceLigne(ligne);
-        // The columns at that row, as the fit loads them; then the formulas, in slot order, which
-        // follow the abscissa between the rows.
-        for (Tgrandeur* g : aRafraichir) {
-            if (g->fonct->genreC == g_fonction)
-                continue;
-            const TVecteur& v = page->ValeurVar[g->indexG];
-            g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] * FacteurSI(g) : NaN;
+        const int ligne = retrouveLignes ? Ligne(x) : -1;
+        if (ligne >= 0 && ligne < lignes) {
+            IndiceLigne(ligne);
+            // The columns at that row, as the fit loads them.
+            for (Tgrandeur* g : aRafraichir) {
+                if (g->fonct->genreC == g_fonction)
+                    continue;
+                const TVecteur& v = page->ValeurVar[g->indexG];
+                g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] * FacteurSI(g) : NaN;
+            }
         }
+        // Then the formulas, in slot order, which follow the abscissa between the rows, and also
+        // where no row is found for it.
         for (Tgrandeur* g : aRafraichir)
             if (g->fonct->genreC == g_fonction)
                 g->valeurCourante = Evalue(g->fonct->calcul.get());

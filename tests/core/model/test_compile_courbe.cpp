@@ -224,6 +224,24 @@ TEST_F(Courbes, FormulesDuModeleLuesALaLigneTrouvee)
     // w follows x between the rows and takes v at the nearest row: y = 2x + 6 k.
     for (int i = 0; i <= fin; ++i)
         EXPECT_NEAR(Y[i], 2 * X[i] + 6 * std::nearbyint(X[i] * 192), 1e-9) << i;
+
+    // A formula of the abscissa alone follows it beyond the rows and along a column in no order.
+    w->fonct->expression = "x*x";
+    ASSERT_TRUE(compileF(*w->fonct, pos, lon, false, ParamNormal, 0)) << texteErreurCompile.toStdString();
+    w->fonct->SetDependF();
+    w->fonct->genreFonction(w->genreG);
+    Tmodele& parabole = Modele("y=a*x+w");
+    Param("a", 1);
+    const std::vector<double> colonnes[] = {{0, 0.25, 0.5}, {0, 0.5, 0.2, 1, 0.7}};
+    for (const std::vector<double>& c : colonnes) {
+        SCOPED_TRACE(c.size());
+        Colonne(x, c);
+        w->valeurCourante = 7;
+        GenereM(parabole, X, Y, 0, 1, false, fin);
+        ASSERT_GE(fin, 192);
+        for (int i = 0; i <= fin; ++i)
+            EXPECT_NEAR(Y[i], X[i] + X[i] * X[i], 1e-12) << i;
+    }
 }
 
 // With the calculation in SI units, the curves take each measured value with its unit prefix and
