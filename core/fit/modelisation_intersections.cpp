@@ -144,6 +144,13 @@ void FenetreRecherche(const Tpage& page, int k, int& lo, int& hi)
     hi = std::min(hi, page.nmes() - 1);
 }
 
+// The factor from a measured ordinate's column to its value when the calculation is in SI units.
+double CoeffSIOrdonneeCroisement(const Tmodele& m)
+{
+    const Tgrandeur* g = tabGrandeurs[m.indexY];
+    return uniteSIActive && g && g->fonct->genreC == g_experimentale ? g->coeffSI : 1.0;
+}
+
 double Ligne(const TVecteur& v, int i)
 {
     if (i < 0 || static_cast<std::size_t>(i) >= v.size())
@@ -179,6 +186,8 @@ void Tmodelisation::CalculIntersections()
                 IntersectionModeles(static_cast<TCodePage>(pageCourante), B.indexX, A.calcul.get(),
                                     B.calcul.get(), Ligne(x, lo), Ligne(x, hi), page.Y_inter[k],
                                     page.X_inter[k]);
+                // In the unit of the ordinate's column, as the curves are drawn.
+                page.Y_inter[k] /= CoeffSIOrdonneeCroisement(B);
             }
         } catch (const EErreur&) {
             page.X_inter[k] = NaN;

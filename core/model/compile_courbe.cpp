@@ -111,6 +111,13 @@ bool Courbure(const TVecteur& v, int k, double seuil)
     return std::fabs(v[Taille(k + 1)] + v[Taille(k - 1)] - 2 * v[Taille(k)]) > seuil;
 }
 
+// Factor from the value a column holds to the quantity's current value, as the row loader
+// applies it: the unit prefix when the calculation accounts for prefixes.
+double FacteurSI(const Tgrandeur* g)
+{
+    return uniteSIActive && g && g->puissance != 0 ? g->coeffSI : 1;
+}
+
 double Evalue(Telement* p)
 {
     try {
@@ -127,9 +134,23 @@ public:
     explicit TabscisseModele(Tmodele& modele) : abscisse(tabGrandeurs[modele.indexX]), page(PageCourante())
     {
         IndiceLigne(0);
+        // The Variables the model reads, and those the formulas of its calculated ones read in
+        // turn: a formula evaluated at a row must find its own inputs at that row too.
+        TsetGrandeur lues = modele.depend;
+        for (bool ajout = true; ajout;) {
+            ajout = false;
+            for (int i = 0; i < TtabGrandeurs::taille; ++i) {
+                const Tgrandeur* g = tabGrandeurs[i];
+                if (!lues.test(Taille(i)) || !g || g->genreG != Variable || g->fonct->genreC != g_fonction)
+                    continue;
+                const TsetGrandeur avant = lues;
+                lues |= g->fonct->depend;
+                ajout = ajout || lues != avant;
+            }
+        }
         for (int i = 0; i < TtabGrandeurs::taille; ++i) {
             Tgrandeur* g = tabGrandeurs[i];
-            if (modele.depend.test(Taille(i)) && i != modele.indexX && g && g->genreG == Variable)
+            if (lues.test(Taille(i)) && i != modele.indexX && g && g->genreG == Variable)
                 aRafraichir.push_back(g);
         }
         if (!abscisse || !page || modele.indexX >= TtabGrandeurs::taille)
@@ -158,20 +179,22 @@ public:
         if (!abscisse)
             return;
         abscisse->valeurCourante = x * (uniteSIActive ? abscisse->coeffSI : 1);
-        if (!retrouveLignes)
-            return;
-        const int ligne = Ligne(x);
-        if (ligne < 0 || ligne >= lignes)
-            return;
-        IndiceLigne(ligne);
-        for (Tgrandeur* g : aRafraichir) {
-            if (g->fonct->genreC == g_fonction)
-                g->valeurCourante = Evalue(g->fonct->calcul.get());
-            else {
+        const int ligne = retrouveLignes ? Ligne(x) : -1;
+        if (ligne >= 0 && ligne < lignes) {
+            IndiceLigne(ligne);
+            // The columns at that row, as the fit loads them.
+            for (Tgrandeur* g : aRafraichir) {
+                if (g->fonct->genreC == g_fonction)
+                    continue;
                 const TVecteur& v = page->ValeurVar[g->indexG];
-                g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] : NaN;
+                g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] * FacteurSI(g) : NaN;
             }
         }
+        // Then the formulas, in slot order, which follow the abscissa between the rows, and also
+        // where no row is found for it.
+        for (Tgrandeur* g : aRafraichir)
+            if (g->fonct->genreC == g_fonction)
+                g->valeurCourante = Evalue(g->fonct->calcul.get());
     }
 
 private:
@@ -321,7 +344,8 @@ void GenereEquation(Tmodele& modele, TVecteur& X, TVecteur& Y, Tgrandeur& axeX, 
     };
     for (int k = 0; k < points; ++k) {
         try {
-            pilote->valeurCourante = bas + k * pas;
+            // The range is read in the column's unit, the formulas take the quantity's value.
+            pilote->valeurCourante = (bas + k * pas) * FacteurSI(pilote);
             for (int s = pilote->indexG + 1; s <= modele.indexX && s < TtabGrandeurs::taille; ++s) {
                 Tgrandeur* g = tabGrandeurs[s];
                 if (calculee(g))
@@ -333,8 +357,8 @@ void GenereEquation(Tmodele& modele, TVecteur& X, TVecteur& Y, Tgrandeur& axeX, 
                 if (calculee(g) && g->fonct->depend.test(modele.indexY))
                     g->valeurCourante = EvalueElement(g->fonct->calcul.get());
             }
-            X[Taille(k)] = Valeur(&axeX);
-            Y[Taille(k)] = Valeur(&axeY);
+            X[Taille(k)] = Valeur(&axeX) / FacteurSI(&axeX);
+            Y[Taille(k)] = Valeur(&axeY) / FacteurSI(&axeY);
         } catch (const EErreur&) {
             X[Taille(k)] = NaN;
             Y[Taille(k)] = NaN;
@@ -353,11 +377,14 @@ void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int&
     Tgrandeur* temps = tabGrandeurs[0];
     Tmodele& modeleX = *tabModeles[1];
     Tmodele& modeleY = *tabModeles[2];
+    // t runs in its column's unit; the models give their values in the units of their quantities,
+    // as the curve of a single model does.
+    const double facteurT = FacteurSI(temps);
     auto point = [&](int k) {
         if (temps)
-            temps->valeurCourante = T[Taille(k)];
-        X[Taille(k)] = Evalue(modeleX.calcul.get());
-        Y[Taille(k)] = Evalue(modeleY.calcul.get());
+            temps->valeurCourante = T[Taille(k)] * facteurT;
+        X[Taille(k)] = Evalue(modeleX.calcul.get()) / modeleX.CoeffSI;
+        Y[Taille(k)] = Evalue(modeleY.calcul.get()) / modeleY.CoeffSI;
         if (std::isnan(X[Taille(k)]) || std::isnan(Y[Taille(k)])) {
             X[Taille(k)] = NaN;
             Y[Taille(k)] = NaN;
@@ -407,8 +434,10 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         return;
     try {
         AffecteConstParam(*tabPages[page], true);
+        // The bounds and the crossing are read in the column's unit, the models take the value.
+        const double facteur = FacteurSI(abscisse);
         auto ecart = [&](double u) {
-            abscisse->valeurCourante = u;
+            abscisse->valeurCourante = u * facteur;
             return EvalueElement(f1) - EvalueElement(f2);
         };
         double a = xdebut;
@@ -443,7 +472,7 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         } else {
             return;
         }
-        abscisse->valeurCourante = x;
+        abscisse->valeurCourante = x * facteur;
         y = EvalueElement(f1);
     } catch (const EErreur&) {
         x = NaN;

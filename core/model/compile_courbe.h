@@ -23,7 +23,8 @@ void GenereEquation(Tmodele& modele, TVecteur& X, TVecteur& Y, Tgrandeur& axeX, 
 // The curve (x(t), y(t)) of models 1 and 2 of tabModeles, t being quantity 0 from mini to maxi,
 // refined where it bends and sorted by t.
 void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int& PointFinal);
-// Where f1 and f2 cross between xdebut and xfin on the page, by halving the interval at most 15
-// times; x and y are NaN when their difference has the same sign at both ends, or is zero there.
+// Where f1 and f2 cross between xdebut and xfin on the page, by halving the interval down to the
+// precision of the abscissa; x and y are NaN when their difference has the same sign at both ends.
+// The bounds and x are in the unit of the abscissa's column, y is the value of f1.
 void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Telement* f2, double xdebut,
                          double xfin, double& y, double& x);

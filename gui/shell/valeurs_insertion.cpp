@@ -37,8 +37,8 @@ const TboutonFonction fonctionsStat[] = {
     {"SUM", 1, "sum(x): sum of the values of x"},
     {"GAUSS", 3, "gauss(x,mean,standard deviation)"},
     {"Cnp", 2, "Cnp(n,p): binomial coefficient"},
-    {"MoyF", 1, "MoyF(x): mean over every page"},
-    {"SommeF", 1, "SommeF(x): sum over every page"},
+    {"MoyF", 1, "MoyF(x): mean of x over the Fourier spectrum"},
+    {"SommeF", 1, "SommeF(x): sum of x over the Fourier spectrum"},
     {"SIGN", 1, nullptr},
     {"u", 1, nullptr},
 };
@@ -81,7 +81,7 @@ const TboutonFonction fonctionsSignal[] = {
     {"PHASEC", 1, "phasec(x): continuous phase"},
     {"SIGN", 1, "sign(x): sign of x"},
     {"LISSEC", 2, "lissec(x,n): centered smoothing"},
-    {"AVG", 1, "avg(x): sliding average"},
+    {"AVG", 1, "avg(x): mean value of x"},
     {"RMSALL", 1, "rmsall(x): root mean square over the whole page"},
 };
 const TboutonFonction fonctionsDivers[] = {
@@ -219,7 +219,9 @@ void TFValeurs::InsereTexte(const QString& texte)
 void TFValeurs::FonctionBtnClick(QToolButton* bouton)
 {
     const int arguments = bouton->property("Tag").toInt();
-    QString texte = bouton->text();
+    // A caption may end with a blank ("ENV "); the name typed touches its parenthesis, as the
+    // compiler reads a function only there.
+    QString texte = bouton->text().trimmed();
     if (arguments > 0)
         texte += QLatin1Char('(') + QString(arguments - 1, u',') + QLatin1Char(')');
     InsereTexte(texte);

@@ -99,6 +99,29 @@ TEST_F(Intersections, ModelesCherchesEntreLeursIntervalles)
     }
 }
 
+// With the calculation in SI units, the crossing of x in ms and y in mV is found and given in the
+// units of the columns: y = (r - 5) x and y = x² - 5 r meet at x = r ms, y = r (r - 5) mV.
+TEST_F(Intersections, CroisementDansLesUnitesDesColonnes)
+{
+    x->AffecteNomUnite("ms");
+    y->AffecteNomUnite("mV");
+    uniteSIActive = true;
+    PageEntiere(20, [](double) { return 0.0; });
+    fenetre.Compile("y=a*x\ny=b*x^2+c");
+    ASSERT_EQ(NbreModeles, 2);
+    const double r = 7.5;
+    // The same curves in SI: y = (r - 5) V/s · x, y = 1000 V/s² · x² - 0.005 r V.
+    const struct {
+        const char* nom;
+        double si;
+    } parametres[] = {{"a", r - 5}, {"b", 1000}, {"c", -0.005 * r}};
+    for (const auto& p : parametres)
+        Valeur(p.nom) = p.si / tabParametres[ParamNormal][Param(p.nom)]->coeffSI;
+    fenetre.CalculIntersections();
+    EXPECT_NEAR(page().X_inter[2], r, 1e-9);
+    EXPECT_NEAR(page().Y_inter[2], r * (r - 5), 1e-9);
+}
+
 TEST_F(Intersections, DroitesDuChi2OuDesMoindresCarres)
 {
     // y = 2x + 1 up to row 9, y = 31 - x from row 10: they meet at (10, 21).

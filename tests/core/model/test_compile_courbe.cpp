@@ -194,6 +194,117 @@ TEST_F(Courbes, QuantitesDuModeleSuiventLesLignesDeLaPage)
         EXPECT_NEAR(Y[i], X[i] + 10 * std::nearbyint(X[i] * 192), 1e-9) << i;
 }
 
+// A calculated quantity of the model is evaluated at the row found for the abscissa with the
+// columns it reads at that row, even those the model does not name.
+TEST_F(Courbes, FormulesDuModeleLuesALaLigneTrouvee)
+{
+    Tgrandeur* v = Ajoute("v");
+    Tgrandeur* w = Ajoute("w", Variable, g_fonction);
+    std::vector<double> colX(193), colV(193);
+    for (int i = 0; i <= 192; ++i) {
+        colX[i] = i / 192.0;
+        colV[i] = 3.0 * i;
+    }
+    Colonne(x, colX);
+    Colonne(v, colV);
+    w->fonct->expression = "2*v+x";
+    w->fonct->depend.set(v->indexG);
+    w->fonct->depend.set(x->indexG);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(compileF(*w->fonct, pos, lon, false, ParamNormal, 0)) << texteErreurCompile.toStdString();
+    w->fonct->SetDependF();
+    w->fonct->genreFonction(w->genreG);
+    Tmodele& m = Modele("y=a*x+w");
+    Param("a", 1);
+    v->valeurCourante = -5; // left by an earlier walk
+    TVecteur X(193), Y(193);
+    int fin = 0;
+    GenereM(m, X, Y, 0, 1, false, fin);
+    ASSERT_GE(fin, 192);
+    // w follows x between the rows and takes v at the nearest row: y = 2x + 6 k.
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_NEAR(Y[i], 2 * X[i] + 6 * std::nearbyint(X[i] * 192), 1e-9) << i;
+
+    // A formula of the abscissa alone follows it beyond the rows and along a column in no order.
+    w->fonct->expression = "x*x";
+    ASSERT_TRUE(compileF(*w->fonct, pos, lon, false, ParamNormal, 0)) << texteErreurCompile.toStdString();
+    w->fonct->SetDependF();
+    w->fonct->genreFonction(w->genreG);
+    Tmodele& parabole = Modele("y=a*x+w");
+    Param("a", 1);
+    const std::vector<double> colonnes[] = {{0, 0.25, 0.5}, {0, 0.5, 0.2, 1, 0.7}};
+    for (const std::vector<double>& c : colonnes) {
+        SCOPED_TRACE(c.size());
+        Colonne(x, c);
+        w->valeurCourante = 7;
+        GenereM(parabole, X, Y, 0, 1, false, fin);
+        ASSERT_GE(fin, 192);
+        for (int i = 0; i <= fin; ++i)
+            EXPECT_NEAR(Y[i], X[i] + X[i] * X[i], 1e-12) << i;
+    }
+}
+
+// With the calculation in SI units, the curves take each measured value with its unit prefix and
+// give their points in the units of the columns, as the fit and the data do.
+TEST_F(Courbes, PrefixesDUniteDansLesCourbes)
+{
+    t->AffecteNomUnite("ms");
+    Tgrandeur* v = Ajoute("v", Variable, g_experimentale, "mV");
+    Tgrandeur* z = Ajoute("z", Variable, g_fonction, "mV");
+    ASSERT_EQ(t->puissance, -3);
+    ASSERT_EQ(v->puissance, -3);
+    std::vector<double> colT(193), colV(193);
+    for (int i = 0; i <= 192; ++i) {
+        colT[i] = 10.0 * i / 192; // ms
+        colV[i] = 10.0 * i;       // mV
+    }
+    Colonne(t, colT);
+    Colonne(v, colV);
+    Colonne(y, colT);
+    uniteSIActive = true;
+
+    // y (V) = a t + v with a = 1000 V/s: at t ms and row k, y = t/1000 * 1000 + 0.01 k V.
+    Tmodele& m = Modele("y=a*t+v");
+    Param("a", 1000);
+    TVecteur X(193), Y(193);
+    int fin = 0;
+    GenereM(m, X, Y, 0, 10, false, fin);
+    ASSERT_GE(fin, 192);
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_NEAR(Y[i], X[i] + 0.01 * std::nearbyint(X[i] * 19.2), 1e-9) << i;
+
+    // Axes t (ms) and z = 2y (mV) along the model y = a t: z = 2000 t mV.
+    z->fonct->expression = "2*y";
+    z->fonct->depend.set(y->indexG);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(compileF(*z->fonct, pos, lon, false, ParamNormal, 0)) << texteErreurCompile.toStdString();
+    z->fonct->genreFonction(z->genreG);
+    z->AffecteNomUnite("mV");
+    ASSERT_EQ(z->puissance, -3);
+    Tmodele& droite = Modele("y=a*t");
+    Param("a", 1000);
+    GenereEquation(droite, X, Y, *t, *z, 1, fin);
+    ASSERT_EQ(fin, 340);
+    for (int k = 0; k <= fin; ++k) {
+        EXPECT_NEAR(X[k], k * 10.0 / 341, 1e-12) << k;
+        EXPECT_NEAR(Y[k], 2000 * X[k], 1e-9) << k;
+    }
+
+    // x(t) in V and y(t) in mV, t in ms: x = 1000 t = t(ms) V, y = 2 t = 2 t(ms) mV.
+    x->AffecteNomUnite("V");
+    y->AffecteNomUnite("mV");
+    Tmodele& mx = Modele("x:=1000*t", 1);
+    Tmodele& my = Modele("y:=2*t", 2);
+    mx.CoeffSI = 1;
+    my.CoeffSI = 1e-3;
+    GenereParametrique(X, Y, 0, 10, fin);
+    ASSERT_EQ(fin, 200);
+    for (int k = 0; k <= fin; ++k) {
+        EXPECT_NEAR(X[k], k * 0.05, 1e-9) << k;
+        EXPECT_NEAR(Y[k], 2 * X[k], 1e-9) << k;
+    }
+}
+
 TEST_F(Courbes, AxesCalculesLeLongDuModele)
 {
     Colonne(x, {0, 3, 1, 2});

@@ -654,6 +654,8 @@ TEST_F(Valeurs, PanneauxDInsertion)
         {W<QWidget>(f, "ToolBarProgram"), "[i]", "[i]", 3},
         {W<QWidget>(f, "ToolBarFonctions"), "SIN", "SIN()", 4},
         {W<QWidget>(f, "ToolBarStat"), "PENTE", "PENTE(,)", 6},
+        // The blank of the caption is not typed: "ENV (" names no function.
+        {W<QWidget>(f, "ToolBarSignal"), "ENV ", "ENV()", 4},
         {W<QWidget>(f, "PanelOperateurs"), "x", "*", 1},
         {W<QWidget>(f, "PanelGrec"), "\u03c0", "\u03c0", 1},
     };
@@ -667,6 +669,18 @@ TEST_F(Valeurs, PanneauxDInsertion)
         // What the user copied is still there to paste.
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     }
+
+    // The explanations say what the functions compute: AVG is the mean of the page's rows, MoyF
+    // and SommeF run over the Fourier spectrum.
+    const struct {
+        const char* panneau;
+        const char* bouton;
+        const char* explication;
+    } explications[] = {{"ToolBarSignal", "AVG", "avg(x): mean value of x"},
+                        {"ToolBarStat", "MoyF", "MoyF(x): mean of x over the Fourier spectrum"},
+                        {"ToolBarStat", "SommeF", "SommeF(x): sum of x over the Fourier spectrum"}};
+    for (const auto& e : explications)
+        EXPECT_EQ(bouton(W<QWidget>(f, e.panneau), e.bouton)->toolTip(), QString::fromUtf8(e.explication)) << e.bouton;
 
     // The text inserted replaces the selection.
     memo->setPlainText("y = abc");
