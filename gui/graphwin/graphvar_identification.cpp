@@ -16,6 +16,7 @@
 #include "reglages/options_reglages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +37,21 @@ void RetireDessins(TgrapheTav& G, bool (*aRetirer)(const Tdessin&))
 Tgrandeur* GrandeurCode(int code)
 {
     return code >= 0 && code < NbreMaxGrandeurs ? tabGrandeurs[code] : nullptr;
+}
+
+// An ordinate value on the scale of its world, as the graph draws it.
+double EchelleOrdonnee(const Tmonde& w, double y)
+{
+    switch (w.Graduation) {
+    case gLog:
+        return std::log10(y);
+    case gInv:
+        return 1 / y;
+    case gdB:
+        return 20 * std::log10(y < w.MinidB ? w.MinidB : y);
+    default:
+        return y;
+    }
 }
 
 bool EstTexte(const Tgrandeur* g)
@@ -166,10 +182,14 @@ void TFgrapheVariab::IdentifieCourbes(int indexGr)
             };
             const double X = gx->genreG == Variable ? valeur(*gx) : page->ValeurConst[static_cast<std::size_t>(gx->indexG)];
             double Y = gy->genreG == Variable ? valeur(*gy) : page->ValeurConst[static_cast<std::size_t>(gy->indexG)];
+            // The label is kept a tenth of the plot inside its edges, measured on the scale the
+            // ordinate is drawn on (decades on a log scale); the annotation holds physical values.
             const Tmonde& w = G.monde[static_cast<std::size_t>(co.iMondeC)];
             const double e = (w.maxi - w.mini) / 10;
-            Y = std::clamp(Y, std::min(w.mini + e, w.maxi - e), std::max(w.mini + e, w.maxi - e));
-            const double Y2 = Y > (w.mini + w.maxi) / 2 ? Y - e : Y + e;
+            double s = EchelleOrdonnee(w, Y);
+            s = std::clamp(s, std::min(w.mini + e, w.maxi - e), std::max(w.mini + e, w.maxi - e));
+            Y = VersPhysique(w, s);
+            const double Y2 = VersPhysique(w, s > (w.mini + w.maxi) / 2 ? s - e : s + e);
             auto d = std::make_unique<Tdessin>(&G);
             d->isTexte = true;
             d->avecLigneRappel = false;
