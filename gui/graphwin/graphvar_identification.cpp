@@ -15,6 +15,8 @@
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,18 @@ void RetireDessins(TgrapheTav& G, bool (*aRetirer)(const Tdessin&))
 Tgrandeur* GrandeurCode(int code)
 {
     return code >= 0 && code < NbreMaxGrandeurs ? tabGrandeurs[code] : nullptr;
+}
+
+// A page label: a text of a page whose lines hold only the codes the action writes, the comment,
+// constants and parameters. A text the user wrote for a page (the text editor's page field) is
+// not one: it is neither rewritten as a label nor removed with them.
+bool EstEtiquettePage(const Tdessin& d)
+{
+    if (d.NumPage <= 0 || !d.isTexte || d.Identification != identNone || d.repere != nullptr)
+        return false;
+    static const QRegularExpression codes(QStringLiteral("^(%S|%[CP]\\d+( ?; %[CP]\\d+)*)$"));
+    return std::all_of(d.Texte.cbegin(), d.Texte.cend(),
+                       [](const QString& ligne) { return codes.match(ligne).hasMatch(); });
 }
 
 // An ordinate value on the scale of its world, as the graph draws it.
@@ -116,7 +130,7 @@ void TFgrapheVariab::IdentifiePagesSuperposees()
             for (int b = 1; b <= NbrePages; ++b) {
                 Tdessin* etiquette = nullptr;
                 for (int i = 0; i < Gc.Dessins.Count() && etiquette == nullptr; ++i)
-                    if (Gc.Dessins[i]->NumPage == b)
+                    if (Gc.Dessins[i]->NumPage == b && EstEtiquettePage(*Gc.Dessins[i]))
                         etiquette = Gc.Dessins[i];
                 const Tpage* page = PageDe(b);
                 if (page == nullptr || !page->Active) {
@@ -144,7 +158,9 @@ void TFgrapheVariab::IdentifiePagesSuperposees()
             }
         }
     } else {
-        RetireDessins(Gc, [](const Tdessin& d) { return d.NumPage > 0; });
+        RetireDessins(Gc, [](const Tdessin& d) {
+            return EstEtiquettePage(d) || (d.NumPage > 0 && d.Identification == identCoord);
+        });
     }
     for (int g = 1; g <= 3; ++g) {
         Graphes[static_cast<std::size_t>(g)]->identificationPages = lateral;

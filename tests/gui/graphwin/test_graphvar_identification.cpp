@@ -126,6 +126,33 @@ TEST_F(IdentificationPages, EachActivePageGetsALabelInItsSlotAndColours)
     EXPECT_TRUE(Etiquettes(true).empty());
 }
 
+// A text the user put on page 2 (the page field of the text editor) is neither taken for that
+// page's label nor removed with the labels.
+TEST_F(IdentificationPages, TheUsersOwnTextOfAPageStaysAsItWas)
+{
+    Superpose();
+    auto texte = std::make_unique<Tdessin>(&G1());
+    texte->isTexte = true;
+    texte->NumPage = 2;
+    texte->Texte = QStringList{QStringLiteral("second run, %S")};
+    const Tdessin* mien = texte.get();
+    G1().Dessins.Add(std::move(texte));
+
+    Options(false);
+    Action("IdentAction")->trigger();
+    EXPECT_EQ(mien->Texte, QStringList{QStringLiteral("second run, %S")});
+    ASSERT_NE(EtiquettePage(1), nullptr);
+    int deLaPage2 = 0;
+    for (int i = 0; i < G1().Dessins.Count(); ++i)
+        deLaPage2 += G1().Dessins[i]->NumPage == 2 && G1().Dessins[i]->Texte == QStringList{QStringLiteral("%S")};
+    EXPECT_EQ(deLaPage2, 1) << "page 2 has its own label";
+
+    Action("IdentAction")->trigger();
+    ASSERT_EQ(Etiquettes(true).size(), 1u);
+    EXPECT_EQ(Etiquettes(true)[0], mien);
+    EXPECT_EQ(mien->Texte, QStringList{QStringLiteral("second run, %S")});
+}
+
 TEST_F(IdentificationPages, TheTickedConstantsAndParametersMakeTheLabelText)
 {
     Grandeur(QStringLiteral("k1"), QString(), Constante);
