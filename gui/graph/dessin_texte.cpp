@@ -112,10 +112,11 @@ void Tdessin::SetPourCent(int& i, QStringList& TexteLoc)
             }
         }
     }
-    // A placeholder nothing stands for goes with its digit.
+    // A placeholder nothing stands for goes with its digit. Only a capital letter marks one that
+    // is left: "%pH" is ordinary text.
     const qsizetype pourCent = ligne.indexOf(u'%');
     if (pourCent >= 0 && pourCent + 1 < ligne.size()) {
-        const QChar lettre = ligne[pourCent + 1].toUpper();
+        const QChar lettre = ligne[pourCent + 1];
         if (lettre == u'C' || lettre == u'M' || lettre == u'P') {
             ligne.remove(pourCent, 3);
         }

@@ -26,7 +26,10 @@ void TgrapheTav::SetRepere()
         return;
     }
     const TindiceMonde m = c.iMondeC >= mondeY && c.iMondeC <= maxMonde ? c.iMondeC : mondeY;
-    const double haut = monde[static_cast<std::size_t>(m)].maxi;
+    // The top of the world is a scale value (a decade on a log scale); the annotation holds
+    // physical values.
+    const Tmonde& w = monde[static_cast<std::size_t>(m)];
+    const double haut = VersPhysique(w, w.maxi);
     TlisteRepere& reperes = tabPages[static_cast<std::size_t>(pageCourante)]->ListeRepere;
     for (int k = 0; k < reperes.Count(); ++k) {
         Trepere& r = reperes.Items(k);

@@ -15,7 +15,10 @@
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +39,33 @@ void RetireDessins(TgrapheTav& G, bool (*aRetirer)(const Tdessin&))
 Tgrandeur* GrandeurCode(int code)
 {
     return code >= 0 && code < NbreMaxGrandeurs ? tabGrandeurs[code] : nullptr;
+}
+
+// A page label: a text of a page whose lines hold only the codes the action writes, the comment,
+// constants and parameters. A text the user wrote for a page (the text editor's page field) is
+// not one: it is neither rewritten as a label nor removed with them.
+bool EstEtiquettePage(const Tdessin& d)
+{
+    if (d.NumPage <= 0 || !d.isTexte || d.Identification != identNone || d.repere != nullptr)
+        return false;
+    static const QRegularExpression codes(QStringLiteral("^(%S|%[CP]\\d+( ?; %[CP]\\d+)*)$"));
+    return std::all_of(d.Texte.cbegin(), d.Texte.cend(),
+                       [](const QString& ligne) { return codes.match(ligne).hasMatch(); });
+}
+
+// An ordinate value on the scale of its world, as the graph draws it.
+double EchelleOrdonnee(const Tmonde& w, double y)
+{
+    switch (w.Graduation) {
+    case gLog:
+        return std::log10(y);
+    case gInv:
+        return 1 / y;
+    case gdB:
+        return 20 * std::log10(y < w.MinidB ? w.MinidB : y);
+    default:
+        return y;
+    }
 }
 
 bool EstTexte(const Tgrandeur* g)
@@ -100,7 +130,7 @@ void TFgrapheVariab::IdentifiePagesSuperposees()
             for (int b = 1; b <= NbrePages; ++b) {
                 Tdessin* etiquette = nullptr;
                 for (int i = 0; i < Gc.Dessins.Count() && etiquette == nullptr; ++i)
-                    if (Gc.Dessins[i]->NumPage == b)
+                    if (Gc.Dessins[i]->NumPage == b && EstEtiquettePage(*Gc.Dessins[i]))
                         etiquette = Gc.Dessins[i];
                 const Tpage* page = PageDe(b);
                 if (page == nullptr || !page->Active) {
@@ -128,7 +158,9 @@ void TFgrapheVariab::IdentifiePagesSuperposees()
             }
         }
     } else {
-        RetireDessins(Gc, [](const Tdessin& d) { return d.NumPage > 0; });
+        RetireDessins(Gc, [](const Tdessin& d) {
+            return EstEtiquettePage(d) || (d.NumPage > 0 && d.Identification == identCoord);
+        });
     }
     for (int g = 1; g <= 3; ++g) {
         Graphes[static_cast<std::size_t>(g)]->identificationPages = lateral;
@@ -166,10 +198,14 @@ void TFgrapheVariab::IdentifieCourbes(int indexGr)
             };
             const double X = gx->genreG == Variable ? valeur(*gx) : page->ValeurConst[static_cast<std::size_t>(gx->indexG)];
             double Y = gy->genreG == Variable ? valeur(*gy) : page->ValeurConst[static_cast<std::size_t>(gy->indexG)];
+            // The label is kept a tenth of the plot inside its edges, measured on the scale the
+            // ordinate is drawn on (decades on a log scale); the annotation holds physical values.
             const Tmonde& w = G.monde[static_cast<std::size_t>(co.iMondeC)];
             const double e = (w.maxi - w.mini) / 10;
-            Y = std::clamp(Y, std::min(w.mini + e, w.maxi - e), std::max(w.mini + e, w.maxi - e));
-            const double Y2 = Y > (w.mini + w.maxi) / 2 ? Y - e : Y + e;
+            double s = EchelleOrdonnee(w, Y);
+            s = std::clamp(s, std::min(w.mini + e, w.maxi - e), std::max(w.mini + e, w.maxi - e));
+            Y = VersPhysique(w, s);
+            const double Y2 = VersPhysique(w, s > (w.mini + w.maxi) / 2 ? s - e : s + e);
             auto d = std::make_unique<Tdessin>(&G);
             d->isTexte = true;
             d->avecLigneRappel = false;

@@ -53,6 +53,8 @@ void AppliqueMonde(Tmonde& w, const TligneEchelle& ligne, const QString& texteDi
             w.SetMinMaxDefaut(std::pow(10.0, a / 20), std::pow(10.0, b / 20));
         else
             w.SetMinMaxDefaut(a, b);
+        // A range the user typed is the world's, 0 to 1 as well as any other: it stays defined.
+        w.defini = true;
     }
     w.Nticks = DivisionsEchelle(texteDivisions);
     w.deltaAxe = ligne.graduation / w.Nticks;

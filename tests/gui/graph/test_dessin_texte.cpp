@@ -79,7 +79,10 @@ TEST_F(TexteDessin, PlaceholdersTakeTheirValues)
         {"%Y", y->formatNomEtUnite(100, false)},
         {"%S then %S", "run A then %S"},
         {"%P10", parametre + "0"},
-        {"%p2 gone", " gone"},
+        {"%P2 gone", " gone"},
+        // A small letter after the sign is text: nothing is deleted.
+        {"%p2 stays", "%p2 stays"},
+        {"at 88%pH", "at 88%pH"},
         {"%M3 left", " left"},
         {"100%Q", "100%Q"},
         {"%C1", k->formatNomEtUnite(7, false)},

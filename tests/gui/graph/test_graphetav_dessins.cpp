@@ -222,6 +222,34 @@ TEST_F(ReperesPage, OneTextPerMarkerOfTheCurrentPage)
     EXPECT_EQ(d.RepereCourant(), nullptr);
 }
 
+// The label of a marker stands at the top of the plot whatever the scale of the ordinate.
+TEST_F(ReperesPage, MarkerTextsStandAtTheTopOfTheOrdinateOnEveryScale)
+{
+    struct Cas {
+        const char* quoi;
+        Tgraduation graduation;
+        double mini, maxi; // scale values
+        double haut;       // the physical value at the top, by hand
+    };
+    const Cas cas[] = {
+        {"linear", gLin, 0, 600, 600},
+        {"log, 1 to 1000", gLog, 0, 3, 1000},
+        {"inverse, 1/4 at the top", gInv, 0.5, 4, 0.25},
+        {"dB, -20 to 40", gdB, -20, 40, 100},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        GraphePlace::place(mondeY, c.mini, c.maxi);
+        g.monde[mondeY].Graduation = c.graduation;
+        g.SetRepere();
+        ASSERT_EQ(reperes().size(), 2U);
+        Tdessin& d = *reperes()[0];
+        EXPECT_NEAR(d.y1, c.haut, 1e-9 * c.haut);
+        trace(d);
+        EXPECT_EQ(d.y1i, g.monde[mondeY].affecteEntier(c.maxi));
+    }
+}
+
 TEST_F(ReperesPage, NoMarkerTextWithoutACurveAgainstTheFirstQuantity)
 {
     struct Cas {

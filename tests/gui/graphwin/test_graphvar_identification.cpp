@@ -2,6 +2,7 @@
 // one label per curve; and the commands that reach the cursor dialogs.
 #include "modele_essai.h"
 
+#include "graph/bordsrect.h"
 #include "graph/couleursgraphe.h"
 #include "graph/dessin.h"
 #include "graphwin/choixidentpagesdlg.h"
@@ -125,6 +126,33 @@ TEST_F(IdentificationPages, EachActivePageGetsALabelInItsSlotAndColours)
     EXPECT_TRUE(Etiquettes(true).empty());
 }
 
+// A text the user put on page 2 (the page field of the text editor) is neither taken for that
+// page's label nor removed with the labels.
+TEST_F(IdentificationPages, TheUsersOwnTextOfAPageStaysAsItWas)
+{
+    Superpose();
+    auto texte = std::make_unique<Tdessin>(&G1());
+    texte->isTexte = true;
+    texte->NumPage = 2;
+    texte->Texte = QStringList{QStringLiteral("second run, %S")};
+    const Tdessin* mien = texte.get();
+    G1().Dessins.Add(std::move(texte));
+
+    Options(false);
+    Action("IdentAction")->trigger();
+    EXPECT_EQ(mien->Texte, QStringList{QStringLiteral("second run, %S")});
+    ASSERT_NE(EtiquettePage(1), nullptr);
+    int deLaPage2 = 0;
+    for (int i = 0; i < G1().Dessins.Count(); ++i)
+        deLaPage2 += G1().Dessins[i]->NumPage == 2 && G1().Dessins[i]->Texte == QStringList{QStringLiteral("%S")};
+    EXPECT_EQ(deLaPage2, 1) << "page 2 has its own label";
+
+    Action("IdentAction")->trigger();
+    ASSERT_EQ(Etiquettes(true).size(), 1u);
+    EXPECT_EQ(Etiquettes(true)[0], mien);
+    EXPECT_EQ(mien->Texte, QStringList{QStringLiteral("second run, %S")});
+}
+
 TEST_F(IdentificationPages, TheTickedConstantsAndParametersMakeTheLabelText)
 {
     Grandeur(QStringLiteral("k1"), QString(), Constante);
@@ -189,6 +217,41 @@ TEST_F(IdentificationCourbes, EachCurveButTextGetsOneLabelRemovedWhenSwitchedOff
     EXPECT_TRUE(Etiquettes(false).empty());
     EXPECT_TRUE(modifDonnees) << "so is their removal";
     modifDonnees = false;
+}
+
+// On every scale a label stands a tenth of the plot's height from its point, inside the plot.
+TEST_F(IdentificationCourbes, ALabelStandsATenthOfThePlotFromItsPointOnEveryScale)
+{
+    TroisCourbes();
+    // x alone on its world: y holds zeros, which a log scale cannot show.
+    G1().coordonnee[2].iMondeC = 2;
+    for (const Tgraduation graduation : {gLin, gLog, gInv}) {
+        SCOPED_TRACE(static_cast<int>(graduation));
+        if (Action("IdentAction")->isChecked())
+            Action("IdentAction")->trigger();
+        // As the coordinates dialog leaves it: the scale is searched again on the new graduation.
+        G1().monde[mondeY].Graduation = graduation;
+        G1().monde[mondeX].defini = false;
+        Redessine(gmEchelle);
+        ASSERT_EQ(G1().monde[mondeY].Graduation, graduation);
+        Action("IdentAction")->trigger();
+        Redessine(gmPage);
+        const auto etiquettes = Etiquettes(false);
+        ASSERT_EQ(etiquettes.size(), 2u);
+        const Tdessin& d = *etiquettes[0];
+        // Row 4 of 20 for the first of three curves: x = 3·4 + 1 + 0.1.
+        EXPECT_DOUBLE_EQ(d.y1, 13.1);
+        const Tmonde& w = G1().monde[mondeY];
+        const double dixieme = std::abs(w.a * (w.maxi - w.mini)) / 10;
+        // On the inverse scale x = 13.1 lies within a tenth of the plot's edge: its label is held
+        // inside, more than a tenth from the point.
+        if (graduation != gInv)
+            EXPECT_NEAR(std::abs(d.y2i - d.y1i), dixieme, 1.5);
+        else
+            EXPECT_GT(std::abs(d.y2i - d.y1i), dixieme);
+        EXPECT_GE(d.y2i, Haut(G1().LimiteCourbe));
+        EXPECT_LE(d.y2i, Bas(G1().LimiteCourbe));
+    }
 }
 
 TEST_F(IdentificationCourbes, ANewDocumentStartsWithTheActionOff)

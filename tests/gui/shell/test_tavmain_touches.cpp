@@ -354,6 +354,39 @@ TEST_F(ToucheCadre, TheManualScaleTakesANarrowRangeAndRefusesARangeOfOneValue)
     EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 5.02);
 }
 
+// 0 to 1 is a range like any other: typed for the abscissa or the ordinate it is drawn, and the
+// dialog shows it again.
+TEST_F(ToucheCadre, TheManualScaleKeepsARangeFromZeroToOne)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    QuandModal<TZoomManuelDlg>([](TZoomManuelDlg* dialogue) {
+        auto* grille = dialogue->findChild<QTableWidget*>(QStringLiteral("MinMaxGrid"));
+        for (int ligne : {1, 2}) {
+            grille->item(ligne, 1)->setText(QStringLiteral("0"));
+            grille->item(ligne, 2)->setText(QStringLiteral("1"));
+        }
+        dialogue->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    FgrapheVariab->findChild<QAction*>(QStringLiteral("ZoomManuelBtn"))->trigger();
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QTRY_VERIFY(G.modif.vide());
+    for (const TindiceMonde m : {mondeX, mondeY}) {
+        SCOPED_TRACE(m);
+        EXPECT_TRUE(G.monde[static_cast<std::size_t>(m)].defini);
+        EXPECT_EQ(G.monde[static_cast<std::size_t>(m)].mini, 0);
+        EXPECT_EQ(G.monde[static_cast<std::size_t>(m)].maxi, 1);
+    }
+    int lignes = 0;
+    QuandModal<TZoomManuelDlg>([&lignes](TZoomManuelDlg* dialogue) {
+        auto* grille = dialogue->findChild<QTableWidget*>(QStringLiteral("MinMaxGrid"));
+        lignes = grille->rowCount();
+        dialogue->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    FgrapheVariab->findChild<QAction*>(QStringLiteral("ZoomManuelBtn"))->trigger();
+    EXPECT_EQ(lignes, 3); // the titles, t and x
+}
+
 TEST_F(ToucheCadre, NewSimulationLeavesTheQuantitiesWindowInFront)
 {
     // From a document whose graph is in front, and again with the windows of the simulation.
