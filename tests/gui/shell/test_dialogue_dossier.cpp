@@ -10,8 +10,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSemaphore>
+#include <QStyle>
 #include <QThreadPool>
 #include <QTreeView>
+
+#include <map>
 
 namespace {
 
@@ -251,6 +254,44 @@ TEST_F(DialogueDossier, AFileNamedInAFolderReadTakesItsPlaceWithoutANewReading)
                                              "b10.tw3 b10.csv b9.tw3 B1.tw3 a.txml sous"}));
     EXPECT_EQ(relus, vus);
     EXPECT_EQ(enLecture, std::vector<bool>({false, false}));
+}
+
+
+// Each row shows the icon of its kind, a drive, a folder or a file, as the style draws it, in every
+// folder the dialog enters and again in the first; a folder reads as one.
+TEST_F(DialogueDossier, EachRowShowsTheIconOfItsKind)
+{
+    const auto image = [](const QIcon& icone) { return icone.pixmap(16).toImage(); };
+    const QStyle* style = QApplication::style();
+    const std::pair<QStyle::StandardPixmap, std::string> genres[] = {
+        {QStyle::SP_DriveHDIcon, "drive"}, {QStyle::SP_DirIcon, "folder"}, {QStyle::SP_FileIcon, "file"}};
+    std::vector<std::string> vus;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        for (const QString& chemin : {liste, QString(), liste}) {
+            d->setDirectory(chemin);
+            AttendLu(d);
+            std::map<std::string, std::string> lignes;
+            for (int k = 0; k < Modele(d)->rowCount(); ++k) {
+                const QModelIndex i = Modele(d)->index(k, 0);
+                const QImage icone = image(i.data(Qt::DecorationRole).value<QIcon>());
+                std::string genre = "no icon of a kind";
+                for (const auto& [pixmap, nom] : genres)
+                    if (icone == image(style->standardIcon(pixmap)))
+                        genre = nom;
+                if (i.siblingAtColumn(2).data().toString() == "Folder")
+                    genre += " of type Folder";
+                lignes[i.data().toString().toStdString()] = genre;
+            }
+            std::string ligne;
+            for (const auto& [nom, genre] : lignes)
+                ligne += (ligne.empty() ? "" : ", ") + nom + ": " + genre;
+            vus.push_back(ligne);
+        }
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    const std::string dansListe = "B1.tw3: file, a.txml: file, b10.tw3: file, b9.tw3: file, sous: folder of type Folder";
+    EXPECT_EQ(vus, std::vector<std::string>({dansListe, "/: drive", dansListe}));
 }
 
 } // namespace
