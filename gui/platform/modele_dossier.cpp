@@ -204,9 +204,9 @@ private:
 // names, folders first, or by size (folders first), type or date, the name deciding between equals;
 // descending is the reverse. The names are compared through their collation keys, each made once
 // for all the sorts of the reading: the entries read so far are sorted again at each delivery.
-class Tri {
+class TriLecture {
 public:
-    Tri()
+    TriLecture()
     {
         collation_.setNumericMode(true);
         collation_.setCaseSensitivity(Qt::CaseInsensitive);
@@ -227,7 +227,7 @@ private:
     std::vector<int> tries_;
 };
 
-Lecture Tri::operator()(const std::vector<Lue>& lues, const Demande& d, std::vector<int>& ordre)
+Lecture TriLecture::operator()(const std::vector<Lue>& lues, const Demande& d, std::vector<int>& ordre)
 {
     const QCollator& collation = collation_;
     const bool c = c_;
@@ -318,12 +318,20 @@ Lecture Tri::operator()(const std::vector<Lue>& lues, const Demande& d, std::vec
     ordre = tries_;
     if (d.ordre == Qt::DescendingOrder)
         std::reverse(ordre.begin(), ordre.end());
+    // The rows are made in the order the entries were read, each put at its place: the names lie
+    // in memory in that order, and taken in the rows' order each one was a wait on memory.
+    std::vector<int> places(lues.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r)
+        places[std::size_t(ordre[r])] = int(r);
     Lecture lecture;
-    lecture.lignes.reserve(ordre.size());
-    lecture.rangs.reserve(qsizetype(ordre.size()));
-    for (const int k : ordre) {
-        lecture.rangs.insert(lues[k].nom, int(lecture.lignes.size()));
-        lecture.lignes.push_back({lues[k].nom, lues[k].dossier, lues[k].grise});
+    lecture.lignes.resize(lues.size());
+    lecture.rangs.reserve(qsizetype(lues.size()));
+    for (std::size_t k = 0; k < lues.size(); ++k) {
+        lecture.rangs.insert(lues[k].nom, places[k]);
+        ModeleDossier::Entree& e = lecture.lignes[std::size_t(places[k])];
+        e.nom = lues[k].nom;
+        e.dossier = lues[k].dossier;
+        e.grise = lues[k].grise;
     }
     return lecture;
 }
@@ -395,7 +403,7 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
     // until the reading ends.
     const bool partielles = base.empty();
     std::vector<Lue> lues;
-    Tri tri;
+    TriLecture tri;
     std::vector<int> ordre;
     // The entries read when the rows were last delivered.
     int livrees = 0;
