@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeDatabase>
+#include <QStyle>
+#include <QThread>
 #include <QTreeView>
 
 namespace plateforme {
@@ -92,14 +95,26 @@ IconesParNom::IconesParNom()
 
 QIcon IconesParNom::icon(IconType type) const
 {
-    return QFileIconProvider::icon(type);
+    if ((type != Drive && type != Folder && type != File) || qApp == nullptr ||
+        QThread::currentThread() != qApp->thread())
+        return QFileIconProvider::icon(type);
+    // The style draws an icon anew at each call: a drive, a folder and a file are asked for each
+    // row shown and each entry the dialog's file model takes in. Made once for the style in use.
+    const QStyle* style = QApplication::style();
+    if (style != styleIcones_) {
+        icones_[Drive] = QFileIconProvider::icon(Drive);
+        icones_[Folder] = QFileIconProvider::icon(Folder);
+        icones_[File] = QFileIconProvider::icon(File);
+        styleIcones_ = style;
+    }
+    return icones_[type];
 }
 
 QIcon IconesParNom::icon(const QFileInfo& info) const
 {
     if (info.isRoot())
-        return QFileIconProvider::icon(Drive);
-    return QFileIconProvider::icon(info.isDir() ? Folder : File);
+        return icon(Drive);
+    return icon(info.isDir() ? Folder : File);
 }
 
 QString IconesParNom::type(const QFileInfo& info) const
@@ -175,8 +190,17 @@ void PrepareDialogueFichier(QFileDialog& dialogue)
         dialogue.setProxyModel(new ModeleDossier(&dialogue));
         details->header()->restoreState(colonnes);
     }
-    if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        // The dialog's own completer, put aside from the name field, still follows the views'
+        // rows with the folder's path as its prefix: it matched every name of the folder on the
+        // window's thread each time rows came in or were sorted. It is given no rows.
+        for (QCompleter* ancien : dialogue.findChildren<QCompleter*>())
+            if (qobject_cast<CompleteurFichiers*>(ancien) == nullptr && ancien->model() != nullptr &&
+                (ancien->model() == dialogue.proxyModel() ||
+                 qobject_cast<QFileSystemModel*>(ancien->model()) != nullptr))
+                ancien->setModel(nullptr);
         nom->setCompleter(new CompleteurFichiers(dialogue, *nom));
+    }
 }
 
 QStringList ExecuteDialogueFichier(QFileDialog& dialogue, QString* dossierQuitte)

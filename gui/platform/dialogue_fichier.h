@@ -11,6 +11,7 @@
 #include <mutex>
 
 class QFileDialog;
+class QStyle;
 class QWidget;
 
 namespace plateforme {
@@ -25,6 +26,10 @@ public:
     QString type(const QFileInfo& info) const override;
 
 private:
+    // The icons of a drive, a folder and a file, made by `styleIcones_`; asked on the window's
+    // thread, where the style draws them.
+    mutable QIcon icones_[File + 1];
+    mutable const QStyle* styleIcones_ = nullptr;
     // The type of each extension met, from any thread.
     mutable std::mutex verrouTypes_;
     mutable QHash<QString, QString> types_;

@@ -200,28 +200,47 @@ private:
     bool c_ = false;
 };
 
-// Sorted as the file model sorts a folder: by natural order of the names, folders first, or by
-// size (folders first), type or date, the name deciding between equals; descending is the reverse.
-// The names are compared through their collation keys, each made once.
-Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
+// Sorts the entries of one reading as the file model sorts a folder: by natural order of the
+// names, folders first, or by size (folders first), type or date, the name deciding between equals;
+// descending is the reverse. The names are compared through their collation keys, each made once
+// for all the sorts of the reading: the entries read so far are sorted again at each delivery.
+class TriLecture {
+public:
+    TriLecture()
+    {
+        collation_.setNumericMode(true);
+        collation_.setCaseSensitivity(Qt::CaseInsensitive);
+        // Under the C locale the collation compares the names' code points, case aside, and has
+        // no keys of its own.
+        c_ = collation_.locale().language() == QLocale::C;
+    }
+    // The rows of `lues`; `ordre` receives the place in `lues` of each row.
+    Lecture operator()(const std::vector<Lue>& lues, const Demande& d, std::vector<int>& ordre);
+
+private:
+    QCollator collation_;
+    bool c_ = false;
+    std::vector<QCollatorSortKey> cles_;
+    // Under the C locale, a name of ASCII letters alone compares as its bytes in lower case.
+    std::vector<QByteArray> minuscules_;
+    // The entries sorted so far, in ascending order.
+    std::vector<int> tries_;
+};
+
+Lecture TriLecture::operator()(const std::vector<Lue>& lues, const Demande& d, std::vector<int>& ordre)
 {
-    QCollator collation;
-    collation.setNumericMode(true);
-    collation.setCaseSensitivity(Qt::CaseInsensitive);
-    // Under the C locale the collation compares the names' code points, case aside, and has no
-    // keys of its own.
-    const bool c = collation.locale().language() == QLocale::C;
-    std::vector<QCollatorSortKey> cles;
-    // There, a name of ASCII letters alone compares as its bytes in lower case.
-    std::vector<QByteArray> minuscules;
+    const QCollator& collation = collation_;
+    const bool c = c_;
+    const std::vector<QCollatorSortKey>& cles = cles_;
+    const std::vector<QByteArray>& minuscules = minuscules_;
     if (c) {
-        minuscules.reserve(lues.size());
-        for (const Lue& l : lues)
-            minuscules.push_back(OrdreNoms::Minuscules(l.nom));
+        minuscules_.reserve(lues.size());
+        for (std::size_t k = minuscules_.size(); k < lues.size(); ++k)
+            minuscules_.push_back(OrdreNoms::Minuscules(lues[k].nom));
     } else {
-        cles.reserve(lues.size());
-        for (const Lue& l : lues)
-            cles.push_back(collation.sortKey(l.nom));
+        cles_.reserve(lues.size());
+        for (std::size_t k = cles_.size(); k < lues.size(); ++k)
+            cles_.push_back(collation_.sortKey(lues[k].nom));
     }
     const auto nomAvant = [&](int a, int b) {
         int k;
@@ -233,11 +252,18 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
             k = lues[a].nom.compare(lues[b].nom, Qt::CaseInsensitive);
         return k != 0 ? k < 0 : lues[a].nom < lues[b].nom;
     };
-    std::vector<int> ordre(lues.size());
-    std::iota(ordre.begin(), ordre.end(), 0);
+    // The entries sorted before keep their order: those read since are sorted apart, then merged
+    // in.
+    const auto range = [&](const auto& avant) {
+        const std::size_t deja = tries_.size();
+        tries_.resize(lues.size());
+        std::iota(tries_.begin() + std::ptrdiff_t(deja), tries_.end(), int(deja));
+        std::sort(tries_.begin() + std::ptrdiff_t(deja), tries_.end(), avant);
+        std::inplace_merge(tries_.begin(), tries_.begin() + std::ptrdiff_t(deja), tries_.end(), avant);
+    };
     switch (d.colonne) {
     case 1:
-        std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        range([&](int a, int b) {
             if (lues[a].dossier != lues[b].dossier)
                 return lues[a].dossier;
             const qint64 ta = lues[a].dossier ? 0 : lues[a].taille;
@@ -246,7 +272,9 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
         });
         break;
     case 2: {
-        // The type of each entry as the dialog's icons tell it, ranked once per type.
+        // The type of each entry as the dialog's icons tell it, ranked once per type. Types that
+        // collate alike may rank otherwise at the next sort: all is sorted again.
+        tries_.clear();
         QFileIconProvider parDefaut;
         const QAbstractFileIconProvider* types = d.typesParNom ? IconesFichiers() : &parDefaut;
         QStringList noms;
@@ -268,7 +296,7 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
         std::vector<int> rangType(noms.size());
         for (std::size_t k = 0; k < ordreTypes.size(); ++k)
             rangType[ordreTypes[k]] = int(k);
-        std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        range([&](int a, int b) {
             const int ta = rangType[rangs[a]];
             const int tb = rangType[rangs[b]];
             return ta != tb ? ta < tb : nomAvant(a, b);
@@ -276,25 +304,34 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
         break;
     }
     case 3:
-        std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        range([&](int a, int b) {
             return lues[a].date != lues[b].date ? lues[a].date < lues[b].date : nomAvant(a, b);
         });
         break;
     default:
-        std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        range([&](int a, int b) {
             if (lues[a].dossier != lues[b].dossier)
                 return lues[a].dossier;
             return nomAvant(a, b);
         });
     }
+    ordre = tries_;
     if (d.ordre == Qt::DescendingOrder)
         std::reverse(ordre.begin(), ordre.end());
+    // The rows are made in the order the entries were read, each put at its place: the names lie
+    // in memory in that order, and taken in the rows' order each one was a wait on memory.
+    std::vector<int> places(lues.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r)
+        places[std::size_t(ordre[r])] = int(r);
     Lecture lecture;
-    lecture.lignes.reserve(ordre.size());
-    lecture.rangs.reserve(qsizetype(ordre.size()));
-    for (const int k : ordre) {
-        lecture.rangs.insert(lues[k].nom, int(lecture.lignes.size()));
-        lecture.lignes.push_back({lues[k].nom, lues[k].dossier, lues[k].grise});
+    lecture.lignes.resize(lues.size());
+    lecture.rangs.reserve(qsizetype(lues.size()));
+    for (std::size_t k = 0; k < lues.size(); ++k) {
+        lecture.rangs.insert(lues[k].nom, places[k]);
+        ModeleDossier::Entree& e = lecture.lignes[std::size_t(places[k])];
+        e.nom = lues[k].nom;
+        e.dossier = lues[k].dossier;
+        e.grise = lues[k].grise;
     }
     return lecture;
 }
@@ -337,6 +374,23 @@ void Ecart(const std::vector<ModeleDossier::Entree>& base, Lecture& l)
         l.enPlace = n < l.lignes.size() && l.lignes[n++].nom == l.venues[k].nom;
 }
 
+// The way to `l` from the rows of the last delivery of a reading of a folder shown empty, which held
+// the entries read before the `livrees`-th: such a reading only adds rows, those read since, and its
+// rows are in place when the rows delivered before all come first. `ordre` gives the place of
+// each row among the entries read.
+void EcartDesAjouts(const std::vector<int>& ordre, int livrees, Lecture& l)
+{
+    l.enPlace = true;
+    bool venue = false;
+    for (std::size_t k = 0; k < ordre.size(); ++k) {
+        if (ordre[k] >= livrees) {
+            venue = true;
+            l.venues.push_back(l.lignes[k]);
+        } else if (venue)
+            l.enPlace = false;
+    }
+}
+
 // Reads the folder; `livre` is given the rows, sorted, now and then while a slow folder is read and
 // once at the end. False when a later reading made this one useless.
 template <class Livraison>
@@ -348,15 +402,26 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
     // Rows read so far are shown only where there were none: a folder read again keeps its rows
     // until the reading ends.
     const bool partielles = base.empty();
-    const auto livreDepuis = [&](Lecture l, bool complete) {
+    std::vector<Lue> lues;
+    TriLecture tri;
+    std::vector<int> ordre;
+    // The entries read when the rows were last delivered.
+    int livrees = 0;
+    const auto livreDepuis = [&](bool complete) {
+        Lecture l = tri(lues, d, ordre);
         l.depuis = depuis++;
-        Ecart(base, l);
-        base = l.lignes;
+        // The model then shows no row, or the rows of the last delivery; when it showed rows
+        // before, it is given them all at once.
+        if (partielles) {
+            if (livrees > 0)
+                EcartDesAjouts(ordre, livrees, l);
+            livrees = int(lues.size());
+        } else
+            Ecart(base, l);
         livre(std::move(l), complete);
     };
     const auto abandonnee = [&] { return courante.load(std::memory_order_relaxed) != lecture; };
     const bool mesure = d.colonne == 1 || d.colonne == 3;
-    std::vector<Lue> lues;
     const auto garde = [&](const QString& nom, bool dossier, bool grise) {
         Lue l{nom, dossier, grise};
         if (mesure)
@@ -374,7 +439,6 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
         const qsizetype base = chemin.size();
         QElapsedTimer ecoule;
         ecoule.start();
-        int livrees = 0;
         if (DIR* flux = ::opendir(dossier.constData())) {
             while (const dirent* entree = ::readdir(flux)) {
                 if ((lues.size() & 1023) == 0) {
@@ -382,10 +446,9 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
                         ::closedir(flux);
                         return false;
                     }
-                    if (partielles &&
+                    if (partielles && !lues.empty() &&
                         ecoule.elapsed() >= (livrees == 0 ? premiereLivraison : intervalleLivraison)) {
-                        ++livrees;
-                        livreDepuis(Trie(lues, d), false);
+                        livreDepuis(false);
                         ecoule.start();
                     }
                 }
@@ -401,7 +464,7 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
     }
     if (abandonnee())
         return false;
-    livreDepuis(Trie(lues, d), true);
+    livreDepuis(true);
     return true;
 }
 

@@ -10,8 +10,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSemaphore>
+#include <QStyle>
 #include <QThreadPool>
 #include <QTreeView>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -251,6 +255,122 @@ TEST_F(DialogueDossier, AFileNamedInAFolderReadTakesItsPlaceWithoutANewReading)
                                              "b10.tw3 b10.csv b9.tw3 B1.tw3 a.txml sous"}));
     EXPECT_EQ(relus, vus);
     EXPECT_EQ(enLecture, std::vector<bool>({false, false}));
+}
+
+
+// Each row shows the icon of its kind, a drive, a folder or a file, as the style draws it, in every
+// folder the dialog enters and again in the first; a folder reads as one.
+TEST_F(DialogueDossier, EachRowShowsTheIconOfItsKind)
+{
+    const auto image = [](const QIcon& icone) { return icone.pixmap(16).toImage(); };
+    const QStyle* style = QApplication::style();
+    const std::pair<QStyle::StandardPixmap, std::string> genres[] = {
+        {QStyle::SP_DriveHDIcon, "drive"}, {QStyle::SP_DirIcon, "folder"}, {QStyle::SP_FileIcon, "file"}};
+    std::vector<std::string> vus;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        for (const QString& chemin : {liste, QString(), liste}) {
+            d->setDirectory(chemin);
+            AttendLu(d);
+            std::map<std::string, std::string> lignes;
+            for (int k = 0; k < Modele(d)->rowCount(); ++k) {
+                const QModelIndex i = Modele(d)->index(k, 0);
+                const QImage icone = image(i.data(Qt::DecorationRole).value<QIcon>());
+                std::string genre = "no icon of a kind";
+                for (const auto& [pixmap, nom] : genres)
+                    if (icone == image(style->standardIcon(pixmap)))
+                        genre = nom;
+                if (i.siblingAtColumn(2).data().toString() == "Folder")
+                    genre += " of type Folder";
+                lignes[i.data().toString().toStdString()] = genre;
+            }
+            std::string ligne;
+            for (const auto& [nom, genre] : lignes)
+                ligne += (ligne.empty() ? "" : ", ") + nom + ": " + genre;
+            vus.push_back(ligne);
+        }
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    const std::string dansListe = "B1.tw3: file, a.txml: file, b10.tw3: file, b9.tw3: file, sous: folder of type Folder";
+    EXPECT_EQ(vus, std::vector<std::string>({dansListe, "/: drive", dansListe}));
+}
+
+
+// A folder of thousands of files sorted by size, its rows shown in batches while it is read: at
+// every batch the rows shown are in their final order, the row picked in the first stays picked,
+// and at the end they are all there, by size, the name deciding between equals.
+TEST_F(DialogueDossier, RowsShownWhileAFolderIsReadStayInOrder)
+{
+    const QString grand = QDir::cleanPath(dossier.filePath("grand"));
+    ASSERT_TRUE(QDir().mkpath(grand));
+    std::vector<std::pair<int, QString>> attendus;
+    for (int k = 0; k < 20000; ++k) {
+        const QString nom = QStringLiteral("m%1.tw3").arg(k, 5, 10, QLatin1Char('0'));
+        const int taille = (k * 7919) % 5;
+        QFile f(QDir(grand).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(taille, 'x'));
+        attendus.emplace_back(taille, nom);
+    }
+    std::sort(attendus.begin(), attendus.end());
+    QHash<QString, int> rangs;
+    QStringList ordre;
+    for (const auto& [taille, nom] : attendus) {
+        rangs.insert(nom, int(ordre.size()));
+        ordre << nom;
+    }
+    int etats = 0;
+    std::vector<std::string> desordres;
+    QStringList finales;
+    QString courant, choix;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        Details(d)->sortByColumn(1, Qt::AscendingOrder);
+        AttendLu(d);
+        // Looked at once the batch is in, as the view is drawn: within one, the rows come at the
+        // bottom before they are put in order.
+        // The user picks the first row shown; it stays picked as more come.
+        const auto verifieApres = [&etats, &desordres, &rangs, &choix, d] {
+            ++etats;
+            if (choix.isEmpty() && Modele(d)->rowCount() > 0) {
+                Details(d)->setCurrentIndex(Modele(d)->index(0, 0));
+                choix = Modele(d)->index(0, 0).data().toString();
+            }
+            int avant = -1;
+            for (const QString& nom : Noms(d)) {
+                const int rang = rangs.value(nom, -1);
+                if (rang <= avant) {
+                    desordres.push_back(nom.toStdString() + " after row " + std::to_string(avant));
+                    return;
+                }
+                avant = rang;
+            }
+        };
+        const auto verifie = [d, verifieApres] { QMetaObject::invokeMethod(d, verifieApres, Qt::QueuedConnection); };
+        const QMetaObject::Connection suivis[] = {
+            QObject::connect(Modele(d), &QAbstractItemModel::rowsInserted, d, verifie),
+            QObject::connect(Modele(d), &QAbstractItemModel::rowsRemoved, d, verifie),
+            QObject::connect(Modele(d), &QAbstractItemModel::layoutChanged, d, verifie),
+            QObject::connect(Modele(d), &QAbstractItemModel::modelReset, d, verifie)};
+        d->setDirectory(grand);
+        AttendLu(d);
+        finales = Noms(d);
+        courant = Details(d)->currentIndex().data().toString();
+        for (const QMetaObject::Connection& suivi : suivis)
+            QObject::disconnect(suivi);
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_GT(etats, 0);
+    EXPECT_EQ(desordres, std::vector<std::string>());
+    // The first row out of its place, if any.
+    qsizetype k = 0;
+    while (k < finales.size() && k < ordre.size() && finales[k] == ordre[k])
+        ++k;
+    EXPECT_FALSE(choix.isEmpty());
+    EXPECT_EQ(courant.toStdString(), choix.toStdString());
+    EXPECT_EQ(finales.size(), ordre.size());
+    EXPECT_EQ(k, ordre.size()) << "row " << k << ": " << finales.value(k).toStdString() << " for "
+                               << ordre.value(k).toStdString();
 }
 
 } // namespace
