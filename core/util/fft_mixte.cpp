@@ -1,5 +1,7 @@
 #include "util/fft_mixte.h"
 
+#include "util/pages_larges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -534,6 +536,8 @@ public:
             taille = 0;
             valeurs.reset(new double[n]);
             taille = n;
+            // Mapped at once rather than page by page as the transform first writes it.
+            PrepareEcritureLongue(valeurs.get(), n * sizeof(double));
         }
         return valeurs.get();
     }
@@ -793,20 +797,27 @@ __attribute__((target("avx512f"))) void lignes8(FFTM_ARGS_LIGNES)
 }
 #endif
 
+// The columns' results go to tr and ti (N values each), apart from x, re and im.
+void quatreEtapes(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re,
+                  double* im, double facteur, double* tr, double* ti)
+{
+#ifdef FFTM_AVX512
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    if (avx512) {
+        colonnes8(P, xr, xi, entrelace, tr, ti);
+        lignes8(P, tr, ti, re, im, facteur);
+        return;
+    }
+#endif
+    colonnes4(P, xr, xi, entrelace, tr, ti);
+    lignes4(P, tr, ti, re, im, facteur);
+}
+
 void quatreEtapes(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re,
                   double* im, double facteur)
 {
     double* const t = travail(2 * static_cast<std::size_t>(P.N));
-#ifdef FFTM_AVX512
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    if (avx512) {
-        colonnes8(P, xr, xi, entrelace, t, t + P.N);
-        lignes8(P, t, t + P.N, re, im, facteur);
-        return;
-    }
-#endif
-    colonnes4(P, xr, xi, entrelace, t, t + P.N);
-    lignes4(P, t, t + P.N, re, im, facteur);
+    quatreEtapes(P, xr, xi, entrelace, re, im, facteur, t, t + P.N);
 }
 
 FFTM_VERSIONS void produitComplexe(double* ar, double* ai, const double* br, const double* bi, int n)
@@ -919,15 +930,21 @@ std::shared_ptr<const TplanMixte> construitPlan(int N)
 
 // The twiddles of the last step of a real transform of N points: W^k for k = 0..N/4.
 struct TtableReelle {
-    std::vector<double> c, s;
+    std::size_t taille = 0;
+    std::unique_ptr<double[]> c, s;
 };
 
 std::shared_ptr<const TtableReelle> construitTableReelle(int N)
 {
     auto t = std::make_shared<TtableReelle>();
     const int fin = N / 4 + 1;
-    t->c.resize(fin);
-    t->s.resize(fin);
+    t->taille = static_cast<std::size_t>(fin);
+    // Every value is written once: neither cleared first nor faulted in page by page, which cost a
+    // million-point spectrum more than the sines themselves.
+    t->c.reset(new double[t->taille]);
+    t->s.reset(new double[t->taille]);
+    PrepareEcriture(t->c.get(), t->taille * sizeof(double));
+    PrepareEcriture(t->s.get(), t->taille * sizeof(double));
     for (int k = 0; k < fin; ++k)
         ::sincos(-2 * std::numbers::pi * k / N, &t->s[k], &t->c[k]);
     return t;
@@ -953,7 +970,7 @@ std::size_t octets(const TplanMixte& P)
 
 std::size_t octets(const TtableReelle& t)
 {
-    return (t.c.size() + t.s.size()) * sizeof(double);
+    return 2 * t.taille * sizeof(double);
 }
 
 // The last few values built, by length; building happens outside the lock. Beyond the newest,
@@ -1056,8 +1073,8 @@ FFTM_VERSIONS void etapeReelle(const TtableReelle& t, int N, double* re, double*
         chargeV(zki, im + k);
         chargeRenverse(zjr, re + j0);
         chargeRenverse(zji, im + j0);
-        chargeV(c, t.c.data() + k);
-        chargeV(s, t.s.data() + k);
+        chargeV(c, t.c.get() + k);
+        chargeV(s, t.s.get() + k);
         const v4 sr = (zkr + zjr) * demi;
         const v4 di = (zki - zji) * demi;
         const v4 dr = (zkr - zjr) * demi;
@@ -1109,7 +1126,12 @@ void FFTmixteReel(int N, const double* x, double* re, double* im, double facteur
     const std::shared_ptr<const TplanMixte> plan = PlanMixte(N / 2);
     const std::shared_ptr<const fftmixte::TtableReelle> table =
         fftmixte::cacheReels().donne(N, [N] { return fftmixte::construitTableReelle(N); });
-    fftmixte::execute(*plan, x, nullptr, true, re, im, 1);
+    // The upper halves of re and im, written by the last step only, hold the columns' results:
+    // a long recording's first spectrum then takes no room of its own, fresh from the system.
+    if (plan->bluestein)
+        fftmixte::execute(*plan, x, nullptr, true, re, im, 1);
+    else
+        fftmixte::quatreEtapes(*plan, x, nullptr, true, re, im, 1, re + N / 2, im + N / 2);
     fftmixte::etapeReelle(*table, N, re, im, facteur);
 }
 

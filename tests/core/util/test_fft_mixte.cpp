@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -89,7 +90,9 @@ TEST(TransformeeMixte, CommeNumpySurDesLongueursDePremiersImpairs)
         const std::vector<double> attendu =
             litDoublesMixte(dossier.filePath(QStringLiteral("X%1.bin").arg(i)));
         ASSERT_EQ(attendu.size(), 2 * static_cast<std::size_t>(N));
-        std::vector<double> xr(N), xi(N), re(N), im(N);
+        // What the output held before is never read: a real transform works in its upper halves.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> xr(N), xi(N), re(N, nan), im(N, nan);
         for (int k = 0; k < N; ++k) {
             xr[k] = entrees[i][2 * k];
             xi[k] = entrees[i][2 * k + 1];
