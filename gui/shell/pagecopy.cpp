@@ -88,6 +88,13 @@ void TPageCopyDlg::FormActivate()
 bool TPageCopyDlg::OKBtnClick()
 {
     pageCopiee = static_cast<TCodePage>(ui->PageSE->value());
+    // The copy gives its first two variables by expressions: without them there is nothing to copy.
+    if (NbreVariab < 2) {
+        AfficheErreur(QStringLiteral("A page is copied with its first two variables, and this document has "
+                                     "fewer than two: nothing was copied."),
+                      0);
+        return false;
+    }
     int pos = 0;
     int lon = 0;
     auto gx = GrandeurEssai(ui->EditX->text(), pos, lon);

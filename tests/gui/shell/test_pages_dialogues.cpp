@@ -163,6 +163,21 @@ TEST_F(DialoguesPages, CopieExpressionFautiveEtPageChoisie)
     EXPECT_EQ(tabPages[3]->CommentaireP, "Copy of page 2: t=t u=2*u");
 }
 
+// With one variable there is nothing to give the second expression to: the user is told, and
+// no page is made.
+TEST_F(DialoguesPages, CopieSansDeuxVariablesEstRefuseeAvecUnMessage)
+{
+    Ajoute("t");
+    Pages(1, {5});
+    TPageCopyDlg dialogue;
+    dialogue.show();
+    Clic(&dialogue, "OKBtn");
+    EXPECT_TRUE(dialogue.isVisible());
+    EXPECT_EQ(NbrePages, 1);
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_TRUE(utilisateur.erreurs[0].contains(QStringLiteral("fewer than two")));
+}
+
 TEST_F(DialoguesPages, PageCalculee)
 {
     Ajoute("t");
