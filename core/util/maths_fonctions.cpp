@@ -449,6 +449,11 @@ double DeriveeGaussSigma(double x, double m, double s)
 
 double LoiBinomiale(double moyenne, int n, int k)
 {
+    // No draw of n trials has fewer than none or more than n successes; the binomial
+    // coefficient alone would count them, for it exchanges its arguments.
+    if (k < 0 || k > n) {
+        return 0;
+    }
     const double p = moyenne / n;
     if (k == 0) {
         return std::pow(1 - p, n);
