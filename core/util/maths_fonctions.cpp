@@ -413,9 +413,10 @@ double SignalBitAleatoire(double t, double periode, int nbreBits)
 
 double LoiPoisson(double k, double moyenne)
 {
-    double n = std::nearbyint(k);
+    const double n = std::nearbyint(k);
+    // No count of events is below none.
     if (n < 0) {
-        n = 0;
+        return 0;
     }
     if (n == 0) {
         return std::exp(-moyenne);
