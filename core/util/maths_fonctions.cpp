@@ -413,9 +413,10 @@ double SignalBitAleatoire(double t, double periode, int nbreBits)
 
 double LoiPoisson(double k, double moyenne)
 {
-    double n = std::nearbyint(k);
+    const double n = std::nearbyint(k);
+    // No count of events is below none.
     if (n < 0) {
-        n = 0;
+        return 0;
     }
     if (n == 0) {
         return std::exp(-moyenne);
@@ -449,6 +450,11 @@ double DeriveeGaussSigma(double x, double m, double s)
 
 double LoiBinomiale(double moyenne, int n, int k)
 {
+    // No draw of n trials has fewer than none or more than n successes; the binomial
+    // coefficient alone would count them, for it exchanges its arguments.
+    if (k < 0 || k > n) {
+        return 0;
+    }
     const double p = moyenne / n;
     if (k == 0) {
         return std::pow(1 - p, n);

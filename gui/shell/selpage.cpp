@@ -4,8 +4,10 @@
 
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_document.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/pages_commandes.h"
 #include "shell/tavmain.h"
 
@@ -14,6 +16,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 TSelectPageDlg* SelectPageDlg = nullptr;
@@ -21,21 +24,25 @@ TSelectPageDlg* SelectPageDlg = nullptr;
 TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TSelectPageDlg)
 {
     ui->setupUi(this);
-    connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
-        accept();
-    });
+    connect(ui->OKBtn, &QPushButton::clicked, this, [this] { Valide(&TSelectPageDlg::OKBtnClick); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->AllBtn, &QPushButton::clicked, this, &TSelectPageDlg::AllBtnClick);
     connect(ui->OneBtn, &QPushButton::clicked, this, &TSelectPageDlg::OneBtnClick);
-    connect(ui->AllOKBtn, &QPushButton::clicked, this, [this] {
-        AllOKBtnClick();
-        accept();
-    });
-    connect(ui->OneOKBtn, &QPushButton::clicked, this, [this] {
-        OneOKBtnClick();
-        accept();
-    });
+    connect(ui->AllOKBtn, &QPushButton::clicked, this, [this] { Valide(&TSelectPageDlg::AllOKBtnClick); });
+    connect(ui->OneOKBtn, &QPushButton::clicked, this, [this] { Valide(&TSelectPageDlg::OneOKBtnClick); });
+}
+
+void TSelectPageDlg::Valide(void (TSelectPageDlg::*choix)())
+{
+    // The active pages and the superposition are written by a save: a choice that changes them is
+    // asked about before the document goes, whichever window opened the dialog and however that
+    // window ends. A report's choice is given back when the report closes.
+    const std::optional<TempreinteDocument> avant =
+        choixRapport ? std::optional<TempreinteDocument>{} : EmpreinteDocument();
+    (this->*choix)();
+    if (!choixRapport && EmpreinteDocument() != avant)
+        modifDonnees = true;
+    accept();
 }
 
 TSelectPageDlg::~TSelectPageDlg()

@@ -33,6 +33,8 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    // Runs the button's choice and closes the dialog; a choice that changed the document marks it.
+    void Valide(void (TSelectPageDlg::*choix)());
     // The active pages changed to that count: the windows are told, unless the choice is a
     // report's.
     void Notifie(int actives);

@@ -286,6 +286,10 @@ TEST_F(ColonneGlb, FonctionsSpecialesParLigne)
         {"BESSEL(1.5,1)", 0, FonctionBesselJ(1.5, 1)},
         {"GAUSS(t,0.1,2)", 0, DensiteGauss(0.1, 0.1, 2)},
         {"BINOM(t,10,2)", 2, LoiBinomiale(0.6, 10, 2)},
+        // Mean 0.6 over n trials: p = 0.6/n; no draw has fewer than none or more than n successes.
+        {"BINOM(t,3,3)", 2, 0.008},
+        {"BINOM(t,2,3)", 2, 0},
+        {"BINOM(t,10,-1)", 2, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);

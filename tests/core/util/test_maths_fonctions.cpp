@@ -155,7 +155,9 @@ TEST(MathsFonctions, FonctionsAPlusieursArguments)
         {"TRIANGLE(0.75, 1, 0.5)", SignalTriangle(0.75, 1, 0.5), 0},
         {"TRIANGLE(0.5, 1, 0.5)", SignalTriangle(0.5, 1, 0.5), 1},
         {"POISSON(2, 3)", LoiPoisson(2, 3), 4.5 * std::exp(-3.0)},
-        {"POISSON(-1, 3)", LoiPoisson(-1, 3), std::exp(-3.0)},
+        // A count rounds to the nearest whole number; none is ever below 0.
+        {"POISSON(-0.4, 3)", LoiPoisson(-0.4, 3), std::exp(-3.0)},
+        {"POISSON(-1, 3)", LoiPoisson(-1, 3), 0},
         {"POISSON(1000, 1000)", LoiPoisson(1000, 1000), 0.012614611348721, 1e-12},
         {"POISSON(1e12, 3)", LoiPoisson(1e12, 3), 0},
         {"GAUSS(1, 1, 2)", DensiteGauss(1, 1, 2), 0.3989422804 / 2},

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -1239,6 +1240,41 @@ TEST_F(ReouvertureProgramme, ADefaultColourGivenFromTheAxesDialogOutlivesItsOK)
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     EXPECT_EQ(G1().coordonnee[1].couleur, nouvelle);
     EXPECT_TRUE(modifDonnees);
+}
+
+// The pages chosen from the axes dialog are the document's active pages, which a save keeps: the
+// choice is a change Exit asks about, whether the axes dialog then ends with OK or Cancel.
+TEST_F(ReouvertureProgramme, PagesChosenFromTheAxesDialogAreAChangeWhateverItsEnd)
+{
+    const QString lu = Series(3);
+    for (const char* fin : {"OKBtn", "CancelBtn"}) {
+        SCOPED_TRACE(fin);
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        QuandModal<TFcoordonneesPhys>([fin](TFcoordonneesPhys* axes) {
+            QuandModal<TSelectPageDlg>([axes, fin](TSelectPageDlg* d) {
+                d->findChild<QListWidget*>("PageListBox")->item(1)->setCheckState(Qt::Unchecked);
+                d->findChild<QAbstractButton*>("OKBtn")->click();
+                QTimer::singleShot(0, axes, [axes, fin] { axes->findChild<QAbstractButton*>(fin)->click(); });
+            });
+            axes->findChild<QAbstractButton*>("PagesBtn")->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        ASSERT_FALSE(tabPages[2]->Active);
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+        const QString fichier = Chemin(QStringLiteral("pages-%1.tw3").arg(QString::fromLatin1(fin)));
+        EnregistreSous(fichier);
+        Redemarre();
+        Ouvre(fichier);
+        AttendDessin();
+        ASSERT_EQ(NbrePages, 3);
+        EXPECT_TRUE(tabPages[1]->Active);
+        EXPECT_FALSE(tabPages[2]->Active);
+        EXPECT_TRUE(tabPages[3]->Active);
+    }
 }
 
 } // namespace
