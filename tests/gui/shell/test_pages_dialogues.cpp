@@ -175,7 +175,7 @@ TEST_F(DialoguesPages, CopieSansDeuxVariablesEstRefuseeAvecUnMessage)
     EXPECT_TRUE(dialogue.isVisible());
     EXPECT_EQ(NbrePages, 1);
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_TRUE(utilisateur.erreurs[0].contains(QStringLiteral("fewer than two")));
+    EXPECT_TRUE(utilisateur.erreurs[0].texte.contains(QStringLiteral("fewer than two")));
 }
 
 TEST_F(DialoguesPages, PageCalculee)
