@@ -320,6 +320,27 @@ TEST_F(CommandesFourier, OrdinateShowsTheUnitOfWhatItDraws)
         EXPECT_EQ(cellule(2), QString::fromUtf8(c.dc));
         EXPECT_EQ(cellule(3), QString::fromUtf8(c.raie1));
         EXPECT_EQ(cellule(4), QString::fromUtf8(c.raie2));
+        // A peak's row saved from the table is the line's amplitude, in the quantity's unit.
+        E<QTableWidget>(fenetre.get(), "ValeursGrid")->setCurrentCell(3, 0);
+        std::array<double, 2> sauve{};
+        QuandModal<TSaveHarmoniqueDlg>([&sauve](TSaveHarmoniqueDlg* d) {
+            sauve = d->valeur;
+            d->reject();
+        });
+        fenetre->SauverLigneItem->trigger();
+        EXPECT_DOUBLE_EQ(sauve[0], 50);
+        EXPECT_NEAR(sauve[1], c.a1, 1e-3 * c.a1);
+
+        // The grid of the peaks labelled on the graph, the highest first.
+        afficheHarmoniques = true;
+        fenetre->harmoniqueAffItem->setChecked(true);
+        E<QSpinBox>(fenetre.get(), "NbreHarmAffSpin")->setValue(2);
+        fenetre->majRaiesAfaire = true;
+        BoiteFrequence()->repaint();
+        const QTableWidget* pics = E<QTableWidget>(fenetre.get(), "CurseurGrid");
+        ASSERT_GE(pics->rowCount(), 3);
+        EXPECT_EQ(pics->item(1, 1)->text(), QString::fromUtf8(c.celluleUnite));
+        EXPECT_EQ(pics->item(2, 1)->text(), QString::fromUtf8(c.raie1));
 
         fenetre->ReticuleItem->trigger();
         auto lit = [&](double f) {
