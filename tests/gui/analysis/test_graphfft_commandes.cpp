@@ -267,24 +267,25 @@ TEST_F(CommandesFourier, SaveFrequencyKeepsTheAmplitudeOfTheLineWhateverTheOrdin
 
 // The power ordinate is in the square of the amplitude's unit, the reduced one without unit (a
 // ratio), on every road that shows it: the axis title on screen and in LaTeX, the harmonics
-// table, the crosshair's read-out and the status bar. Lines of a1 and a2 at 50 and 150 Hz over
-// a DC of a0: a line of 2 mV written in V is 4·10⁻⁶ V², written in mV 4 mV²; the DC line keeps
-// its amplitude in the reduced ordinate, and says so.
+// table and the peaks' grid, the crosshair's read-out, the status bar and the saved spectrum.
+// Lines of a1 and a2 at 50 and 150 Hz over a DC of a0: a line of 2 mV written in V is
+// 4·10⁻⁶ V², written in mV 4 mV²; the DC line keeps its amplitude in the reduced ordinate, and
+// says so.
 TEST_F(CommandesFourier, OrdinateShowsTheUnitOfWhatItDraws)
 {
     const struct {
         TordonneeFFT ordonnee;
         const char* unite;
-        double a0, a1, a2;
+        double a0, a1, a2, hauteur;
         const char *titre, *latex, *celluleUnite, *dc, *raie1, *raie2, *lecture, *lectureDC;
     } cas[] = {
-        {oAmplitude, "V", 1e-3, 2e-3, 5e-4, "y/mV", "{$y/\\si{\\milli V}$}", "V", "0.001000", "0.002000",
+        {oAmplitude, "V", 1e-3, 2e-3, 5e-4, 2e-3, "y/mV", "{$y/\\si{\\milli V}$}", "V", "0.001000", "0.002000",
          "0.0005000", "y=2 mV", "y=1 mV"},
-        {oPuissance, "V", 1e-3, 2e-3, 5e-4, "y/10⁻⁶ V²", "{$y/\\si{10^{-6}\\cdot V^{2}}$}", "V²",
+        {oPuissance, "V", 1e-3, 2e-3, 5e-4, 4e-6, "y/10⁻⁶ V²", "{$y/\\si{10^{-6}\\cdot V^{2}}$}", "V²",
          "1.000·10⁻⁶", "4.000·10⁻⁶", "2.500·10⁻⁷", "y=4·10⁻⁶ V²", "y=1·10⁻⁶ V²"},
-        {oPuissance, "mV", 1, 2, 0.5, "y/mV²", "{$y/\\si{mV^{2}}$}", "mV²", "1.000", "4.000", "0.2500",
+        {oPuissance, "mV", 1, 2, 0.5, 4, "y/mV²", "{$y/\\si{mV^{2}}$}", "mV²", "1.000", "4.000", "0.2500",
          "y=4 mV²", "y=1 mV²"},
-        {oReduite, "V", 0.25, 2, 0.5, "y", "{$y$}", "", "250 mV", "1.000", "0.2500", "y=1", "y=250 mV"},
+        {oReduite, "V", 0.25, 2, 0.5, 1, "y", "{$y$}", "", "250 mV", "1.000", "0.2500", "y=1", "y=250 mV"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.unite) + " ordinate " + std::to_string(static_cast<int>(c.ordonnee)));
@@ -320,6 +321,19 @@ TEST_F(CommandesFourier, OrdinateShowsTheUnitOfWhatItDraws)
         EXPECT_EQ(cellule(2), QString::fromUtf8(c.dc));
         EXPECT_EQ(cellule(3), QString::fromUtf8(c.raie1));
         EXPECT_EQ(cellule(4), QString::fromUtf8(c.raie2));
+        // The spectrum saved as a file: its unit over the values drawn (the 50 Hz line).
+        const QString fichier =
+            dossier.filePath(QStringLiteral("spectre%1%2.csv").arg(c.unite).arg(static_cast<int>(c.ordonnee)));
+        ChoisitFichier(fichier);
+        fenetre->EnregistrerSpectreItemClick();
+        const QStringList lignes = Lignes(fichier);
+        ASSERT_GT(lignes.size(), 52);
+        EXPECT_EQ(lignes[1], QStringLiteral("Hz,") + QString::fromUtf8(c.celluleUnite));
+        const QStringList raie = lignes[52].split(u',');
+        ASSERT_EQ(raie.size(), 2);
+        EXPECT_DOUBLE_EQ(raie[0].toDouble(), 50);
+        EXPECT_NEAR(raie[1].toDouble(), c.hauteur, 1e-9 * c.hauteur);
+
         // A peak's row saved from the table is the line's amplitude, in the quantity's unit.
         E<QTableWidget>(fenetre.get(), "ValeursGrid")->setCurrentCell(3, 0);
         std::array<double, 2> sauve{};
