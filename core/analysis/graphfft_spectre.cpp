@@ -6,9 +6,11 @@
 #include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
-#include "util/pages_larges.h"
+#include "util/erreurs.h"
 #include "util/nan.h"
+#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
+#include "util/uniteker_composee.h"
 
 #include <algorithm>
 #include <cmath>
@@ -576,6 +578,39 @@ void TspectresFFT::EtendJusquaFmax()
     }
 }
 
+Tgrandeur& TspectresFFT::GrandeurOrdonnee(TcodeGrandeur q)
+{
+    Tgrandeur& g = *tabGrandeurs[q];
+    const TordonneeFFT ordonnee = OrdonneeTracee(ordonneeFFTgr, ordonneeDB);
+    if (ordonnee == oAmplitude)
+        return g;
+    std::unique_ptr<Tgrandeur>& place = grandeursOrdonnee_[q];
+    if (!place)
+        place = std::make_unique<Tgrandeur>();
+    Tgrandeur& o = *place;
+    // Same name and slot: the graph finds the curve's quantity by its name, its columns by its slot.
+    o.nom = g.nom;
+    o.indexG = g.indexG;
+    o.genreG = g.genreG;
+    o.PrecisionU = g.PrecisionU;
+    Tunite u;
+    int puissAff = 0;
+    if (ordonnee == oPuissance) {
+        try {
+            u.MulUnite('*', g, 2);
+            // "mV²" rather than the SI base units, where the amplitude's own text squares plainly.
+            UniteDesTextes(u, {{&g, 2}});
+        } catch (const EUniteError&) {
+            // Left incorrect: shown without a unit rather than in the amplitude's.
+        }
+        puissAff = std::clamp(2 * g.PuissAff, -24, 24);
+    }
+    o.RecopieUnite(u);
+    o.PuissAff = static_cast<int8_t>(puissAff);
+    o.CoeffAff = std::pow(10.0, -puissAff);
+    return o;
+}
+
 void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, int Am)
 {
     Tpage* page = PageDe(p);
@@ -735,8 +770,9 @@ void TspectresFFT::PrepareTableauRaies(TcodeGrandeur q, const TVecteur& F, int n
     f.CoeffAff = std::pow(10.0, -f.PuissAff);
     tableau.fixe(2 * c, 0, f.nom);
     tableau.fixe(2 * c, 1, f.NomAff(f.PuissAff));
+    Tgrandeur& o = GrandeurOrdonnee(q);
     tableau.fixe(2 * c + 1, 0, g.nom);
-    tableau.fixe(2 * c + 1, 1, g.NomAff(g.PuissAff));
+    tableau.fixe(2 * c + 1, 1, o.NomAff(o.PuissAff));
     listePic[static_cast<std::size_t>(ordonnee_)].Clear();
 }
 
@@ -764,12 +800,17 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
     pics.GardeLesPlusHauts();
     tableau.lignesMin(pics.nbre() + 3);
     const Tgrandeur& f = *tabGrandeurs[cFrequence];
-    const Tgrandeur& g = *tabGrandeurs[q];
+    Tgrandeur& g = *tabGrandeurs[q];
+    const Tgrandeur& o = GrandeurOrdonnee(q);
     tableau.fixe(2 * c, 2, QStringLiteral("DC"));
-    tableau.fixe(2 * c + 1, 2, g.formatNombre(A[0] * g.CoeffAff));
+    // The DC line keeps its amplitude in the reduced ordinate: written with the amplitude's unit,
+    // under a column of ratios.
+    tableau.fixe(2 * c + 1, 2,
+                 OrdonneeTracee(ordonneeFFTgr, ordonneeDB) == oReduite ? g.formatValeurEtUnite(A[0])
+                                                                       : o.formatNombre(A[0] * o.CoeffAff));
     for (int k = 0; k < pics.nbre(); ++k) {
         tableau.fixe(2 * c, 3 + k, f.formatNombre(pics.picsF[static_cast<std::size_t>(k)] * f.CoeffAff));
-        tableau.fixe(2 * c + 1, 3 + k, g.formatNombre(pics.picsH[static_cast<std::size_t>(k)] * g.CoeffAff));
+        tableau.fixe(2 * c + 1, 3 + k, o.formatNombre(pics.picsH[static_cast<std::size_t>(k)] * o.CoeffAff));
     }
     // The labels on the graph take the highest peaks first.
     pics.TriValeurDecroissante();

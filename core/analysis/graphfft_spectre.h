@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -255,7 +256,16 @@ public:
     // pages and settings it was prepared on have changed since: it is dropped.
     bool InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul);
 
+    // The quantity whose name and unit the frequency graph, its table and its read-out give to
+    // the spectrum of quantity q as drawn: q itself for the amplitude, a quantity of the same
+    // name in the square of q's unit for the power, without unit for the reduced ordinate (a
+    // ratio). The curves keep pointing at it: it lives as long as this object, updated in place
+    // at each call.
+    Tgrandeur& GrandeurOrdonnee(TcodeGrandeur q);
+
 private:
+    // What GrandeurOrdonnee gives for the power and reduced ordinates, by quantity.
+    std::map<TcodeGrandeur, std::unique_ptr<Tgrandeur>> grandeursOrdonnee_;
     // One rebuild's running state: the pixel offset of the next spectrum and the ordinate
     // (1..6) whose spectra are being added.
     int decalageCourant_ = 0;

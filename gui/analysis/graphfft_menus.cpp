@@ -277,7 +277,8 @@ void TFGrapheFFT::SauverLigneItemClick()
     double a = 0;
     try {
         f = valeur(0, tabGrandeurs[cFrequence]);
-        a = valeur(1, index != grandeurInconnue ? tabGrandeurs[index] : nullptr);
+        // The heights are written in the unit of the ordinate drawn.
+        a = valeur(1, index != grandeurInconnue ? &GrandeurOrdonnee(index) : nullptr);
     } catch (const EErreur& e) {
         AfficheErreur(e.message(), 0);
         return;

@@ -296,10 +296,12 @@ void TFGrapheFFT::MajRaies()
     // The units of the values as they are written, divided by the power shown.
     cellule(0, 1, f.NomAff(f.PuissAff));
     Tgrandeur* g1 = nullptr;
-    if (liste1.index > 0 && liste1.index < grandeurInconnue)
-        g1 = tabGrandeurs[static_cast<TcodeGrandeur>(liste1.index)];
-    if (g1 == nullptr && indexFonction > 0 && indexFonction < grandeurInconnue)
-        g1 = tabGrandeurs[static_cast<TcodeGrandeur>(indexFonction)];
+    // In the unit of the ordinate drawn, as the peaks' heights are.
+    if (liste1.index > 0 && liste1.index < grandeurInconnue && tabGrandeurs[static_cast<TcodeGrandeur>(liste1.index)])
+        g1 = &GrandeurOrdonnee(static_cast<TcodeGrandeur>(liste1.index));
+    if (g1 == nullptr && indexFonction > 0 && indexFonction < grandeurInconnue &&
+        tabGrandeurs[static_cast<TcodeGrandeur>(indexFonction)])
+        g1 = &GrandeurOrdonnee(static_cast<TcodeGrandeur>(indexFonction));
     if (g1 != nullptr) {
         cellule(1, 0, g1->nom);
         cellule(1, 1, g1->NomAff(g1->PuissAff));

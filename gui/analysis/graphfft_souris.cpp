@@ -467,6 +467,9 @@ void TFGrapheFFT::AfficheCoordonnees(int X, int Y)
         }
         texteX = f->formatValeurEtUnite(x);
         Tgrandeur* g = c.varY;
+        // The DC line of a line spectrum keeps its amplitude in the reduced ordinate.
+        if (g != nullptr && x == 0 && !enveloppeSpectre && ordonneeFFTgr == oReduite)
+            g = tabGrandeurs[g->indexG];
         if (my.Graduation == gdB) {
             texteY = (g != nullptr ? g->nom : QString()) + QStringLiteral("=") +
                      QLocale().toString(20 * std::log10(y), 'g', 3) + QStringLiteral(" dB");

@@ -162,8 +162,10 @@ void TFGrapheFFT::TransfereCourbes(TgrapheTav& graphe, const std::vector<Tcourbe
         if (c.nbre < 1)
             continue;
         const TindiceMonde m = std::clamp(c.monde, static_cast<int>(mondeY), static_cast<int>(maxMonde));
-        TCourbe* k = graphe.AjouteCourbe(c.X, c.Y, m, c.nbre, tabGrandeurs[c.grandeurX],
-                                         tabGrandeurs[c.grandeurY], c.page);
+        // A spectrum is titled, graduated and read in the unit of the ordinate drawn.
+        Tgrandeur* y = &graphe == GrapheFrequence.get() && !c.sonagramme ? &GrandeurOrdonnee(c.grandeurY)
+                                                                         : tabGrandeurs[c.grandeurY];
+        TCourbe* k = graphe.AjouteCourbe(c.X, c.Y, m, c.nbre, tabGrandeurs[c.grandeurX], y, c.page);
         k->setStyle(c.couleur, psSolid, c.motif);
         k->DebutC = c.DebutC;
         k->finC = c.finC;

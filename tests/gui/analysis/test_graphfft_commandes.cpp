@@ -14,6 +14,7 @@
 #include "graph/dessin.h"
 #include "graph/lecturetextedlg.h"
 #include "graph/monde.h"
+#include "io/latex.h"
 #include "model/compile_grandeur.h"
 #include "platform/controles.h"
 #include "platform/grouperadio.h"
@@ -21,6 +22,7 @@
 #include "util/fft.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
@@ -260,6 +262,113 @@ TEST_F(CommandesFourier, SaveFrequencyKeepsTheAmplitudeOfTheLineWhateverTheOrdin
         fenetre->SaveFreqItem->trigger();
         EXPECT_DOUBLE_EQ(lu[0], 50);
         EXPECT_NEAR(lu[1], 2, 1e-9);
+    }
+}
+
+// The power ordinate is in the square of the amplitude's unit, the reduced one without unit (a
+// ratio), on every road that shows it: the axis title on screen and in LaTeX, the harmonics
+// table and the peaks' grid, the crosshair's read-out, the status bar and the saved spectrum.
+// Lines of a1 and a2 at 50 and 150 Hz over a DC of a0: a line of 2 mV written in V is
+// 4·10⁻⁶ V², written in mV 4 mV²; the DC line keeps its amplitude in the reduced ordinate, and
+// says so.
+TEST_F(CommandesFourier, OrdinateShowsTheUnitOfWhatItDraws)
+{
+    const struct {
+        TordonneeFFT ordonnee;
+        const char* unite;
+        double a0, a1, a2, hauteur;
+        const char *titre, *latex, *celluleUnite, *dc, *raie1, *raie2, *lecture, *lectureDC;
+    } cas[] = {
+        {oAmplitude, "V", 1e-3, 2e-3, 5e-4, 2e-3, "y/mV", "{$y/\\si{\\milli V}$}", "V", "0.001000", "0.002000",
+         "0.0005000", "y=2 mV", "y=1 mV"},
+        {oPuissance, "V", 1e-3, 2e-3, 5e-4, 4e-6, "y/10⁻⁶ V²", "{$y/\\si{10^{-6}\\cdot V^{2}}$}", "V²",
+         "1.000·10⁻⁶", "4.000·10⁻⁶", "2.500·10⁻⁷", "y=4·10⁻⁶ V²", "y=1·10⁻⁶ V²"},
+        {oPuissance, "mV", 1, 2, 0.5, 4, "y/mV²", "{$y/\\si{mV^{2}}$}", "mV²", "1.000", "4.000", "0.2500",
+         "y=4 mV²", "y=1 mV²"},
+        {oReduite, "V", 0.25, 2, 0.5, 1, "y", "{$y$}", "", "250 mV", "1.000", "0.2500", "y=1", "y=250 mV"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.unite) + " ordinate " + std::to_string(static_cast<int>(c.ordonnee)));
+        tabGrandeurs[1]->AffecteNomUnite(QString::fromUtf8(c.unite));
+        Remplit(1000, 1000, [&c](double t) {
+            return c.a0 + c.a1 * std::sin(2 * pi * 50 * t) + c.a2 * std::sin(2 * pi * 150 * t);
+        });
+        QuandModal<TOptionsFFTDlg>([&c](TOptionsFFTDlg* d) {
+            E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(static_cast<int>(c.ordonnee));
+            E<QCheckBox>(d, "ContinuCB")->setChecked(true);
+            E<QPushButton>(d, "BtnOK")->click();
+        });
+        fenetre->OptionsFourierItemClick(false);
+        fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+        AttendReconstruction();
+        TgrapheTav& G = *fenetre->GrapheFrequence;
+        BoiteFrequence()->repaint();
+
+        const Tmonde& y = G.monde[mondeY];
+        ASSERT_NE(y.Axe, nullptr);
+        EXPECT_EQ(y.Axe->TitreAff() + y.Axe->UniteAxe(y.Fexposant, y.ArrondiAxe), QString::fromUtf8(c.titre));
+        listeLatex.clear();
+        fenetre->VersLatex(dossier.filePath(QStringLiteral("spectre.tex")));
+        EXPECT_TRUE(listeLatex.contains(QStringLiteral(",ylabel=") + QString::fromUtf8(c.latex)))
+            << listeLatex.join(u'\n').toStdString();
+        listeLatex.clear();
+
+        const QTableWidget* table = E<QTableWidget>(fenetre.get(), "ValeursGrid");
+        auto cellule = [table](int l) {
+            return table->item(l, 1) != nullptr ? table->item(l, 1)->text() : QString();
+        };
+        EXPECT_EQ(cellule(1), QString::fromUtf8(c.celluleUnite));
+        EXPECT_EQ(cellule(2), QString::fromUtf8(c.dc));
+        EXPECT_EQ(cellule(3), QString::fromUtf8(c.raie1));
+        EXPECT_EQ(cellule(4), QString::fromUtf8(c.raie2));
+        // The spectrum saved as a file: its unit over the values drawn (the 50 Hz line).
+        const QString fichier =
+            dossier.filePath(QStringLiteral("spectre%1%2.csv").arg(c.unite).arg(static_cast<int>(c.ordonnee)));
+        ChoisitFichier(fichier);
+        fenetre->EnregistrerSpectreItemClick();
+        const QStringList lignes = Lignes(fichier);
+        ASSERT_GT(lignes.size(), 52);
+        EXPECT_EQ(lignes[1], QStringLiteral("Hz,") + QString::fromUtf8(c.celluleUnite));
+        const QStringList raie = lignes[52].split(u',');
+        ASSERT_EQ(raie.size(), 2);
+        EXPECT_DOUBLE_EQ(raie[0].toDouble(), 50);
+        EXPECT_NEAR(raie[1].toDouble(), c.hauteur, 1e-9 * c.hauteur);
+
+        // A peak's row saved from the table is the line's amplitude, in the quantity's unit.
+        E<QTableWidget>(fenetre.get(), "ValeursGrid")->setCurrentCell(3, 0);
+        std::array<double, 2> sauve{};
+        QuandModal<TSaveHarmoniqueDlg>([&sauve](TSaveHarmoniqueDlg* d) {
+            sauve = d->valeur;
+            d->reject();
+        });
+        fenetre->SauverLigneItem->trigger();
+        EXPECT_DOUBLE_EQ(sauve[0], 50);
+        EXPECT_NEAR(sauve[1], c.a1, 1e-3 * c.a1);
+
+        // The grid of the peaks labelled on the graph, the highest first.
+        afficheHarmoniques = true;
+        fenetre->harmoniqueAffItem->setChecked(true);
+        E<QSpinBox>(fenetre.get(), "NbreHarmAffSpin")->setValue(2);
+        fenetre->majRaiesAfaire = true;
+        BoiteFrequence()->repaint();
+        const QTableWidget* pics = E<QTableWidget>(fenetre.get(), "CurseurGrid");
+        ASSERT_GE(pics->rowCount(), 3);
+        EXPECT_EQ(pics->item(1, 1)->text(), QString::fromUtf8(c.celluleUnite));
+        EXPECT_EQ(pics->item(2, 1)->text(), QString::fromUtf8(c.raie1));
+
+        fenetre->ReticuleItem->trigger();
+        auto lit = [&](double f) {
+            const QPoint sur(G.WindowX(f), BoiteFrequence()->height() / 2);
+            QMouseEvent bouge(QEvent::MouseMove, QPointF(sur), QPointF(BoiteFrequence()->mapToGlobal(sur)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(BoiteFrequence(), &bouge);
+            return E<QLabel>(fenetre.get(), "LabelY")->text().trimmed();
+        };
+        EXPECT_EQ(lit(0), QString::fromUtf8(c.lectureDC));
+        EXPECT_EQ(lit(50), QString::fromUtf8(c.lecture));
+        EXPECT_EQ(plateforme::Panneau(E<QStatusBar>(fenetre.get(), "ValeurCouranteH"), 3)->text().trimmed(),
+                  QString::fromUtf8(c.lecture));
+        fenetre->ReticuleItem->trigger();
     }
 }
 
