@@ -89,11 +89,15 @@ TlignesGenre LignesGenre(TgenreModeleGr genre)
     case mgPasseBande: {
         const QString d = avecQualite ? QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})*{p3})")
                                       : QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})/2/{p3})");
-        // The asymptotes are offered as comments: the user uncomments them when wanted.
+        // The asymptotes are offered as comments: the user uncomments them when wanted. Far
+        // from the peak the gain falls as G0/(Q·|x/x0 - x0/x|); with the damping m the quality
+        // factor is 1/(2m), so that both asymptotes cross at the handle point G0/Q.
+        const QString parQ = avecQualite ? QStringLiteral("*{p3}") : QStringLiteral("/2/{p3}");
+        const QString surQ = avecQualite ? QStringLiteral("/{p3}") : QStringLiteral("*2*{p3}");
         if (dB)
             return {{"{p1}-20*log(" + d + ')'},
-                    {"'{p1}-20*log({x}/{p2}*{p3})", "'{p1}+20*log({x}/{p2}/{p3})"}};
-        return {{"{p1}/" + d}, {"'{p1}*{p2}/{x}/{p3}", "'{p1}*{x}/{p2}/{p3}"}};
+                    {"'{p1}-20*log({x}/{p2}" + parQ + ')', "'{p1}+20*log({x}/{p2}" + surQ + ')'}};
+        return {{"{p1}/" + d}, {"'{p1}*{p2}/{x}" + surQ, "'{p1}*{x}/{p2}" + surQ}};
     }
     case mgPasseBas2:
         return {{dB ? "{p1}-20*log(" + D2() + ')' : "{p1}/" + D2()},

@@ -352,6 +352,9 @@ void TFgrapheVariab::DessinDeleteItemClick()
         return;
     G.DessinCourant = nullptr;
     G.SupprimeDessin(d);
+    // Save keeps the annotations: one taken away is a change Exit asks about, as with its key.
+    if (pageCourante > 0)
+        modifDonnees = true;
     InvalideGraphe(indexGrCourant);
 }
 

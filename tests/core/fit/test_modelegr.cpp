@@ -139,7 +139,14 @@ TEST_F(ModeleGr, TexteDeChaqueGenre)
          {"G0", "t0"}},
         {mgPasseBande,
          {.qualite = false, .decibel = true},
-         {"u=G0-20*log(abs(1+j*(t/t0-t0/t)/2/m))", "'u(t):=G0-20*log(t/t0*m)", "'u(t):=G0+20*log(t/t0/m)"},
+         // Far from the peak the gain is G0 - 20·log(|t/t0 - t0/t|/(2m)): with G0 = 6, m = 0.05,
+         // -54 at t = 100·t0 (first line) and at t = t0/100 (second line); the quality factor's
+         // lines with m in Q's place gave -8 there.
+         {"u=G0-20*log(abs(1+j*(t/t0-t0/t)/2/m))", "'u(t):=G0-20*log(t/t0/2/m)", "'u(t):=G0+20*log(t/t0*2*m)"},
+         {"G0", "t0", "m"}},
+        {mgPasseBande,
+         {.qualite = false},
+         {"u=G0/abs(1+j*(t/t0-t0/t)/2/m)", "'u(t):=G0*t0/t*2*m", "'u(t):=G0*t/t0*2*m"},
          {"G0", "t0", "m"}},
         {mgPasseBande,
          {},

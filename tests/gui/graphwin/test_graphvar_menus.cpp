@@ -271,14 +271,24 @@ TEST_F(MenusGraphe, WithFourModelsTheBoundsMenuOffersFourBoundariesAndNoNewFit)
 
 TEST_F(MenusGraphe, TheDeleteItemOfTheAnnotationMenuRemovesTheAnnotationUnderIt)
 {
+    // A document whose file holds the annotation, opened as File > Open does.
     Redessine();
-    Tdessin* ligne = LigneGraphe(2, 7, 8, 25);
+    LigneGraphe(2, 7, 8, 25);
+    const QString nom = dossier.filePath(QStringLiteral("annotation.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(nom));
+    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return G(1).grapheOK; }, 5000));
     Redessine();
+    ASSERT_EQ(G(1).Dessins.Count(), 1);
+    Tdessin* ligne = G(1).Dessins[0];
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
     QMenu* menu = MenuLocal(QPoint(ligne->x1i, ligne->y1i));
     ASSERT_EQ(menu, FgrapheVariab->MenuDessin);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item("DessinSupprimerItem")).center());
     EXPECT_EQ(G(1).Dessins.Count(), 0);
     EXPECT_EQ(G(1).DessinCourant, nullptr);
+    // Save writes the annotations: the one taken away is a change Exit asks about.
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
 
 TEST_F(MenusGraphe, TheQuantityButtonsAddRemoveAndReplaceOrdinates)
