@@ -82,13 +82,16 @@ bool IntervalleSaisi(QString texte, const QString& unite, const TVecteur& t, int
         return false;
     int debut = std::clamp(intervalle.debut, 0, n - 1);
     const double dt = T(t, 1) - T(t, 0);
+    // The times of the rows and the end sought carry rounding errors: a duration of a whole
+    // number of steps takes its last row even when the sum falls a hair short of it.
+    const double tolerance = 1e-6 * std::fabs(dt);
     double e = T(t, debut) + periode - dt;
-    if (e > T(t, n - 1)) {
+    if (e > T(t, n - 1) + tolerance) {
         debut = 0;
         e = T(t, 0) + periode - dt;
     }
     int fin = n - 1;
-    while (fin > 0 && T(t, fin) > e)
+    while (fin > 0 && T(t, fin) > e + tolerance)
         --fin;
     bool corrige = false;
     bool corrigee = false;

@@ -70,6 +70,26 @@ long MagnitudeDecimale(const std::string& texte)
     return magnitude + (negatif ? -exposant : exposant);
 }
 
+// A number just past the range whose value does not exceed 1.79769313486232e308, the
+// largest finite value rounded to 15 significant digits: its significant digits, without the
+// trailing zeros, compared as text at the same decimal magnitude.
+bool ArrondiDuPlusGrandReel(QStringView texte, QChar separateur)
+{
+    std::string ascii;
+    for (const QChar c : texte)
+        ascii += c == separateur ? '.' : static_cast<char>(c.unicode());
+    std::string significatifs;
+    for (const char c : ascii) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '0' && c <= '9' && (c != '0' || !significatifs.empty()))
+            significatifs += c;
+    }
+    while (!significatifs.empty() && significatifs.back() == '0')
+        significatifs.pop_back();
+    return MagnitudeDecimale(ascii) == 309 && significatifs <= "179769313486232";
+}
+
 } // namespace
 
 namespace nombres_interne {
@@ -190,8 +210,14 @@ double TexteVersReel(const QString& s)
     if (i >= 0)
         t[i] = separateur;
     double x = 0;
-    if (!nombres_interne::LitReelLocale(t, separateur, x))
+    bool tropGrand = false;
+    if (!nombres_interne::LitReelLocale(t, separateur, x, &tropGrand)) {
+        // The largest value rounded up to 15 digits, as documents of earlier versions hold it,
+        // is read as the largest finite value rather than lost.
+        if (tropGrand && ArrondiDuPlusGrandReel(t.trimmed(), separateur))
+            return std::copysign(std::numeric_limits<double>::max(), t.trimmed().startsWith(u'-') ? -1.0 : 1.0);
         return std::numeric_limits<double>::quiet_NaN();
+    }
     return x;
 }
 

@@ -337,6 +337,8 @@ void TFGrapheFFT::MajAffichage()
     RepeintTemps();
     if (const Tpage* page = PageCourante(); page != nullptr && NbreGrandeurs > 0)
         ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
+    // The spins show the rows of the interval the page has, whatever set it.
+    MontreLignesIntervalle();
 }
 
 // ---- Quantity buttons

@@ -166,6 +166,7 @@ void TFGrapheFFT::FormPaint()
     if (const Tpage* page = PageDe(pageCourante);
         page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
         ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
+    MontreLignesIntervalle();
     if (saisie)
         CurseurT = curNormal;
 }

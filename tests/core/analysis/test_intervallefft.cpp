@@ -94,6 +94,34 @@ TEST(IntervalleFFT, TypedDuration)
     EXPECT_DOUBLE_EQ(r.periode, (pasMiniFFT + 1) * 0.01);
 }
 
+TEST(IntervalleFFT, TypedWholeStepsTakeAsManyRows)
+{
+    // On rows 0.01 apart, a typed duration of k steps takes k rows from wherever it starts,
+    // whatever rounding the times and the sum carry; one that reaches the last row exactly
+    // stays where it starts.
+    const TVecteur t = Temps(1000);
+    const struct {
+        const char* texte;
+        int lignes;
+    } cas[] = {{"0.5", 50}, {"0.33", 33}, {"0.64", 64}, {"1", 100}};
+    for (const auto& c : cas) {
+        for (int debut = 0; debut + c.lignes <= 1000; debut += 7) {
+            SCOPED_TRACE(testing::Message() << c.texte << " from row " << debut);
+            TintervalleFFT r;
+            r.debut = debut;
+            r.fin = 999;
+            ASSERT_TRUE(IntervalleSaisi(QString::fromLatin1(c.texte), QString(), t, 1000, r));
+            EXPECT_EQ(r.debut, debut);
+            EXPECT_EQ(r.fin - r.debut + 1, c.lignes);
+        }
+    }
+    TintervalleFFT r;
+    r.debut = 870;
+    ASSERT_TRUE(IntervalleSaisi(QStringLiteral("1.3"), QString(), t, 1000, r));
+    EXPECT_EQ(r.debut, 870);
+    EXPECT_EQ(r.fin, 999);
+}
+
 TEST(IntervalleFFT, SpinsKeepTheMinimum)
 {
     int debut = 0;

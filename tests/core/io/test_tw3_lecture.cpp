@@ -280,6 +280,52 @@ TEST_F(LectureTw3, UnDocumentAccepteSEnregistreCommeIlSeLit)
     }
 }
 
+TEST_F(LectureTw3, LePlusGrandReelArrondiAQuinzeChiffresResteFini)
+{
+    // Earlier versions wrote the largest value rounded up to 15 digits, past the range: it opens
+    // as the largest finite value, and is saved so that it opens finite again. A number beyond
+    // any such rounding stays missing.
+    const double plusGrand = std::numeric_limits<double>::max();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* champ;
+        double lu;
+        double relu;
+    } cas[] = {
+        {" 1.79769313486232E+0308", plusGrand, 1.79769313486231e308},
+        {"-1.79769313486232E+0308", -plusGrand, -1.79769313486231e308},
+        {"1.797693134862320000E308", plusGrand, 1.79769313486231e308},
+        {"179769313486231.6E294", plusGrand, 1.79769313486231e308},
+        {" 1.79769313486231E+0308", 1.79769313486231e308, 1.79769313486231e308},
+        {"1.797693134862320001E308", nan, nan},
+        {" 1.79769313486233E+0308", nan, nan},
+        {" 1.00000000000000E+0309", nan, nan},
+    };
+    QString lignes;
+    for (std::size_t i = 0; i < std::size(cas); ++i)
+        lignes += QStringLiteral("%1 %2\n").arg(i + 1).arg(QString::fromLatin1(cas[i].champ));
+    ASSERT_TRUE(Lit(Document(QStringLiteral("£2 NOM VAR\nt\nx\n£2 GENRE VAR\n0\n0\n") + page1 +
+                             QStringLiteral("&%1 VALEUR VAR\n").arg(std::size(cas)) + lignes +
+                             QStringLiteral("&2 OPTIONS\n1\n0\n"))));
+    const auto verifie = [&](bool relu) {
+        const Tpage& page = *tabPages[1];
+        ASSERT_EQ(page.nmes(), static_cast<int>(std::size(cas)));
+        for (std::size_t i = 0; i < std::size(cas); ++i) {
+            SCOPED_TRACE(cas[i].champ);
+            const double attendu = relu ? cas[i].relu : cas[i].lu;
+            const double x = page.ValeurVar[G("x").indexG][static_cast<int>(i)];
+            if (std::isnan(attendu))
+                EXPECT_TRUE(std::isnan(x)) << x;
+            else
+                EXPECT_EQ(x, attendu);
+        }
+    };
+    verifie(false);
+    Ecrit(TmodeEcritureTw3::copie);
+    ASSERT_TRUE(Relit(chemin()));
+    verifie(true);
+}
+
 TEST_F(LectureTw3, LesTextesGardentChaqueCaractereImprimableEtLesLettresAccentuees)
 {
     QString tous;

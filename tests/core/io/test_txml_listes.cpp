@@ -97,6 +97,13 @@ TEST(ListesXML, UneListeDeNombresSeLitCommeTexteVersReel)
     EXPECT_EQ(valeurs[1], 2);
     EXPECT_EQ(valeurs[2], -std::numeric_limits<double>::infinity());
     EXPECT_EQ(valeurs[3], std::numeric_limits<double>::infinity());
+    // The largest value rounded up to 15 digits, as earlier versions wrote it, is read finite.
+    valeurs.clear();
+    LitListeNombres(QByteArrayView("1.79769313486232E308 -1.79769313486232E308 1.79769313486233E308"), valeurs);
+    ASSERT_EQ(valeurs.size(), 3u);
+    EXPECT_EQ(valeurs[0], std::numeric_limits<double>::max());
+    EXPECT_EQ(valeurs[1], -std::numeric_limits<double>::max());
+    EXPECT_TRUE(std::isnan(valeurs[2]));
 }
 
 TEST(ListesXML, UneListeEcriteSeRelitALIdentique)

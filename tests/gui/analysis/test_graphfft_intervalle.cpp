@@ -181,6 +181,9 @@ TEST_F(IntervalleFourier, TheCorrectedNaturalWindowKeepsTheDurationOfTheInterval
               QStringLiteral("Δ") + tabGrandeurs[cFrequence]->formatNomEtUnite(1, false).trimmed());
     auto* edit = Enfant<QLineEdit>("PeriodeFFTEdit");
     EXPECT_EQ(edit->text(), tabGrandeurs[0]->formatValeurEtUnite(1));
+    // Before any change of the interval, its spins show its first and last rows.
+    EXPECT_EQ(Enfant<QSpinBox>("DebutFFTspin")->value(), 0);
+    EXPECT_EQ(Enfant<QSpinBox>("FinFFTspin")->value(), 999);
     // The line itself is corrected: 1.3 V at 50.3 Hz.
     const TlistePic& pics = fenetre->listePic[1];
     ASSERT_GE(pics.nbre(), 1);
