@@ -218,16 +218,16 @@ void ChercheSinusoide(Tmodele& m)
         return;
     m.IsSinusoide = true;
     m.PeriodeOuFrequence = PeriodeOuFrequenceEcrite(m, argument);
-    // A parameter named like a period or a frequency wins over what the text suggests.
+    // Written otherwise (2*pi*t*f), the period or frequency is the parameter of the argument
+    // named like one. Only there: an offset T0 outside the sine taken for the period had its
+    // sign and the phase turned over after the fit.
     static const QString initiales = QStringLiteral("TtFf\u03C9\u03A9");
-    for (int k = 1; k <= NbreParametres[m.GenreParam]; ++k) {
+    for (int k = 1; k <= NbreParametres[m.GenreParam] && m.PeriodeOuFrequence == grandeurInconnue; ++k) {
         if (k == m.Phase || k == m.Amplitude)
             continue;
         const QString& nom = tabParametres[m.GenreParam][k]->nom;
-        if (!nom.isEmpty() && initiales.contains(nom.at(0))) {
+        if (!nom.isEmpty() && initiales.contains(nom.at(0)) && ChercheNom(argument, nom.toUpper(), 0) >= 0)
             m.PeriodeOuFrequence = static_cast<TcodeGrandeur>(k);
-            break;
-        }
     }
     if (m.GenreParam == ParamNormal) {
         RetireInverse(m.PeriodeOuFrequence);

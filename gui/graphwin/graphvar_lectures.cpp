@@ -362,14 +362,21 @@ void TFgrapheVariab::LectureGrapheResidus(TgrapheTav& R, int X, int Y)
         EffacePanneau(ui->HeaderXY, 1);
         return;
     }
-    const bool normalise = ui->ResidusNormalisesCB->isChecked();
-    const double v = Element(normalise ? stat->ResidusNS : stat->Residus, r);
-    const double L = stat->t95;
-    const QString nom = normalise ? NomResidus(*stat) + QStringLiteral(" = ") : QStringLiteral("Residual = ");
-    const QString signe = std::abs(v) <= L ? QStringLiteral("<") : QStringLiteral(">");
-    AffichePanneau(ui->HeaderXY, 1,
-                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit at 95%: ") + Trois(L) +
-                       u')');
+    if (ui->ResidusNormalisesCB->isChecked()) {
+        const double v = Element(stat->ResidusNS, r);
+        const double L = stat->t95;
+        const QString signe = std::abs(v) <= L ? QStringLiteral("<") : QStringLiteral(">");
+        AffichePanneau(ui->HeaderXY, 1,
+                       NomResidus(*stat) + QStringLiteral(" = ") + Trois(v) + u' ' + signe +
+                           QStringLiteral(" (Student's limit at 95%: ") + Trois(L) + u')');
+    } else {
+        // A plain residual is in the unit of the modelled quantity: the Student limit, a bare
+        // factor, bounds only the standardized ones, as the lines of the residual graph show.
+        const Tmodele& M1 = *tabModeles[1];
+        Tgrandeur* y = M1.indexY < NbreGrandeurs ? tabGrandeurs[M1.indexY] : nullptr;
+        AffichePanneau(ui->HeaderXY, 1,
+                       QStringLiteral("Residual = ") + ValeurEtUnite(y, Element(stat->Residus, r)));
+    }
     AffichePanneau(ui->HeaderXY, 0, QStringLiteral("gap = ") + Trois(Element(stat->Residus, r)));
 }
 

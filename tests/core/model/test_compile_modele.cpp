@@ -179,6 +179,12 @@ TEST_F(Modeles, SinusoideEtRolesDeSesParametres)
     ASSERT_TRUE(Compile("y=A*sin(w*t)").ok);
     EXPECT_FALSE(modele.IsSinusoide);
 
+    // Written neither w*t nor t/T, the frequency is the parameter of the argument named like
+    // one; an offset named like one, outside the sine, is not.
+    ASSERT_TRUE(Compile("y=T0+A*sin(2*pi*t*f+phi)").ok);
+    EXPECT_TRUE(modele.IsSinusoide);
+    EXPECT_EQ(modele.PeriodeOuFrequence, Param("f"));
+
     ASSERT_TRUE(Compile("y=A*sin(w*t+phi)").ok);
     EXPECT_TRUE(modele.IsSinusoide);
     EXPECT_EQ(modele.PeriodeOuFrequence, Param("w"));

@@ -242,26 +242,54 @@ TEST_F(Lectures, APointOutsideTheFirstModelIntervalShowsNoResidual)
     }
 }
 
-TEST_F(Lectures, ThePointsOfTheResidualGraphReadTheirResidualAgainstTheStudentLimit)
+// x = 3·t + 1 ± 10: plain residuals of about ten metres, standardized ones of about one.
+class LecturesDispersees : public Lectures {
+protected:
+    void Document() override
+    {
+        Pages(1, 20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[t->indexG][i] = i;
+            tabPages[1]->ValeurVar[x->indexG][i] = 3 * i + 1 + (i % 2 == 0 ? 10 : -10);
+        }
+    }
+};
+
+// Only standardized residuals are held against the Student limit: a plain one is in metres.
+TEST_F(LecturesDispersees, ThePointsOfTheResidualGraphReadTheirResidualAgainstTheStudentLimit)
 {
     Ouvre();
     Texte(QStringLiteral("x=a*t+b"));
     fenetre->EffectueAjustement(true);
     Enfant<QAction>(QStringLiteral("ResidusItem"))->setChecked(true);
     fenetre->MajGrapheResidus();
+    QCheckBox* normalises = Enfant<QCheckBox>(QStringLiteral("ResidusNormalisesCB"));
     TgrapheTav& R = *fenetre->Graphes[3];
     QWidget* boite = fenetre->PaintBox(3);
-    QTRY_VERIFY(boite->isVisible() && R.grapheOK && R.courbes.Count() > 0);
-    R.modif.fixe(gmEchelle, true);
-    fenetre->RepaintGraphe(3);
-    QTRY_VERIFY(R.modif.vide());
-    QPoint p;
-    ASSERT_TRUE(PixelLigne(R, *R.courbes[0], 6, p.rx(), p.ry()));
-    fenetre->PaintBoxMouseMove(boite, Qt::NoButton, {}, p.x(), p.y());
-    const TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
-    EXPECT_EQ(Panneau(0), "gap = " + FormatReelGeneral(stat.Residus[6], 3, 2));
-    EXPECT_TRUE(Panneau(1).startsWith("Residual = ")) << Panneau(1).toStdString();
-    EXPECT_TRUE(Panneau(1).contains(std::abs(stat.Residus[6]) <= stat.t95 ? " < " : " > "));
+    // Least-squares line 2.849624·t + 2.428571: row 6 is 9.473684 m above it, its standardized
+    // residual 0.960306 (leverage 0.0902256, s 10.22114); t(17 degrees, 95 %) = 2.110.
+    struct Cas {
+        bool normalise;
+        const char* panneau1;
+    };
+    for (const Cas c : {Cas{false, "Residual = 9.47"},
+                        Cas{true, "Standardized residuals = 0.96 < (Student's limit at 95%: 2.11)"}}) {
+        SCOPED_TRACE(c.normalise);
+        if (normalises->isChecked() != c.normalise)
+            normalises->click();
+        QTRY_VERIFY(boite->isVisible() && R.grapheOK && R.courbes.Count() > 0);
+        R.modif.fixe(gmEchelle, true);
+        fenetre->RepaintGraphe(3);
+        QTRY_VERIFY(R.modif.vide());
+        QPoint p;
+        ASSERT_TRUE(PixelLigne(R, *R.courbes[0], 6, p.rx(), p.ry()));
+        fenetre->PaintBoxMouseMove(boite, Qt::NoButton, {}, p.x(), p.y());
+        EXPECT_EQ(Panneau(0), "gap = 9.47");
+        EXPECT_TRUE(Panneau(1).startsWith(c.panneau1)) << Panneau(1).toStdString();
+        EXPECT_EQ(Panneau(1).contains("Student"), c.normalise) << Panneau(1).toStdString();
+        if (!c.normalise)
+            EXPECT_TRUE(Panneau(1).endsWith(" m")) << Panneau(1).toStdString();
+    }
 }
 
 TEST_F(Lectures, MovingOverTheAbscissaLabelReadsAsOverTheGraph)

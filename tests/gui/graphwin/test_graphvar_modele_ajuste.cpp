@@ -12,6 +12,7 @@
 #include <QTextBlock>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -363,6 +364,40 @@ TEST_F(DecroissanceSansUnite, ADifferentialModelFittedFromAFarStartFindsTheRateO
     // The rows integrated one step each leave k 2·10⁻⁵ above the exact solution's.
     EXPECT_TRUE(Resultats()->toPlainText().contains(QRegularExpression("k=\\(0\\.5010[6-8] ±0\\.00077\\)")))
         << Resultats()->toPlainText().toStdString();
+}
+
+// x = 2·sin(5·t + 0.5) − 0.3 sampled every 0.05 s over two periods and a half.
+class SinusoideDecalee : public FenetreModele {
+protected:
+    void Document() override
+    {
+        Pages(1, 40);
+        for (int i = 0; i < 40; ++i) {
+            const double u = 0.05 * i;
+            tabPages[1]->ValeurVar[t->indexG][i] = u;
+            tabPages[1]->ValeurVar[x->indexG][i] = 2 * std::sin(5 * u + 0.5) - 0.3;
+        }
+    }
+};
+
+// An offset whose name begins like a period's is no period: the fit gives back the values the
+// data were made with, its sign and the phase as they are.
+TEST_F(SinusoideDecalee, AnOffsetNamedLikeAPeriodKeepsItsSignAndThePhase)
+{
+    Ouvre();
+    for (const char* ligne : {"x=A*sin(w*t+phi)+T0", "x=T0+A*sin(w*t+phi)", "x=F+A*sin(w*t+phi)"}) {
+        SCOPED_TRACE(ligne);
+        Texte(QString::fromUtf8(ligne));
+        Enfant<QAbstractButton>("AjusteBtn")->click();
+        ASSERT_TRUE(Page().ModeleCalcule);
+        const QString decalage = QString::fromUtf8(ligne).contains("T0") ? "T0" : "F";
+        EXPECT_EQ(tabModeles[1]->PeriodeOuFrequence, Param("w"));
+        EXPECT_NEAR(Valeur(Param("A")), 2, 1e-6);
+        EXPECT_NEAR(Valeur(Param("w")), 5, 1e-6);
+        // The phase is known to a whole turn.
+        EXPECT_NEAR(std::remainder(Valeur(Param("phi")) - 0.5, 2 * std::numbers::pi), 0, 1e-6);
+        EXPECT_NEAR(Valeur(Param(decalage)), -0.3, 1e-6);
+    }
 }
 
 } // namespace
