@@ -24,6 +24,23 @@ qsizetype LongueurUtile(const QString& Texte)
     return n;
 }
 
+// The text of a real value. Rounded to the digits of its format, a number at the top of the range
+// can lie beyond the largest double, a card no reader takes back: such a number is written with
+// every digit it needs.
+QString NombreCarte(Extended Valeur, bool Signe, const QString& Fmt)
+{
+    const QString texte = FloatToStrFmt(Valeur, Signe, Fmt);
+    if (std::fabs(Valeur) < 1e308) {
+        return texte;
+    }
+    try {
+        StrToFloat(texte);
+        return texte;
+    } catch (const EFitsStringException&) {
+        return FloatToStrFmt(Valeur, Signe, QStringLiteral("%.17g"));
+    }
+}
+
 } // namespace
 
 TLineBuilder::TLineBuilder(TFitsHeader* AFits) : FFits(AFits) {}
@@ -65,7 +82,7 @@ QString TLineBuilder::Compose(const TLineItem& Item, int Cast) const
             throw EFitsLineBuilderException(QStringLiteral("Card <%s>: <%g> is not a finite number"),
                                             {Trim(Item.Keyword), v.Ext}, 3104);
         }
-        texte = AlignStr(FloatToStrFmt(v.Ext, FFmt.vaFloat.wSign, FFmt.vaFloat.wFmt), FFmt.vaFloat.wWidth);
+        texte = AlignStr(NombreCarte(v.Ext, FFmt.vaFloat.wSign, FFmt.vaFloat.wFmt), FFmt.vaFloat.wWidth);
         break;
     case cCastRa:
         texte = AlignStr(

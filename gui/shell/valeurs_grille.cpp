@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -492,18 +493,6 @@ TgrilleAffichee GrilleAffichee(const TmodeleParamGlb& modele)
     return {modele, QString(), false};
 }
 
-QString TexteTabule(const TgrilleTextes& grille)
-{
-    QStringList lignes;
-    for (int l = 0; l < grille.NbreLignes(); ++l) {
-        QStringList cellules;
-        for (int c = 0; c < grille.NbreColonnes(); ++c)
-            cellules << grille.Texte(c, l);
-        lignes << cellules.join(QLatin1Char('\t'));
-    }
-    return lignes.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 // ---- Commands of the "Table" tab
 
 bool TFValeurs::AvecIncertitudes() const
@@ -680,14 +669,17 @@ void TFValeurs::CopyGridBtnClick()
 {
     TraceGridVariab();
     const TgrilleAffichee grille = GrilleAffichee(*modeleVariab);
-    if (!FormDDE) {
-        QGuiApplication::clipboard()->setText(TexteTabule(grille));
-        return;
+    // Word processors take the rich text, spreadsheets the tab-separated text; a window without
+    // the exchange form copies through a builder of its own, the same text.
+    std::unique_ptr<TFormDDE> locale;
+    TFormDDE* dde = FormDDE;
+    if (dde == nullptr) {
+        locale = std::make_unique<TFormDDE>();
+        dde = locale.get();
     }
-    // Word processors take the rich text, spreadsheets the tab-separated text.
-    FormDDE->RazRTF();
-    FormDDE->AjouteGrid(grille);
-    FormDDE->EnvoieRTF();
+    dde->RazRTF();
+    dde->AjouteGrid(grille);
+    dde->EnvoieRTF();
 }
 
 void TFValeurs::ValideCelluleCourante()

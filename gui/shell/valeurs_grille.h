@@ -198,9 +198,6 @@ TgrilleAffichee GrilleAffichee(const TmodeleVariab& modele);
 TgrilleAffichee GrilleAffichee(const TmodeleParam& modele);
 TgrilleAffichee GrilleAffichee(const TmodeleParamGlb& modele);
 
-// Tab-separated text of a grid, one line per row.
-QString TexteTabule(const TgrilleTextes& grille);
-
 // Role of the header texts that the printed grids take apart: the title (row 0) and unit (row 1).
 inline constexpr int roleTitre = Qt::UserRole + 1;
 inline constexpr int roleUnite = Qt::UserRole + 2;

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -349,16 +350,15 @@ void TFValeurs::CopyParamBtnClick()
     TraceGridParam();
     const TgrilleAffichee grille = GrilleAffichee(*modeleParam);
     const bool globaux = ui->GridParamGlb->isVisibleTo(this) && modeleParamGlb->columnCount() > 0;
-    if (!FormDDE) {
-        QString texte = TexteTabule(grille);
-        if (globaux)
-            texte += QStringLiteral("\n\n") + TexteTabule(GrilleAffichee(*modeleParamGlb));
-        QGuiApplication::clipboard()->setText(texte);
-        return;
+    std::unique_ptr<TFormDDE> locale;
+    TFormDDE* dde = FormDDE;
+    if (dde == nullptr) {
+        locale = std::make_unique<TFormDDE>();
+        dde = locale.get();
     }
-    FormDDE->RazRTF();
-    FormDDE->AjouteGrid(grille);
+    dde->RazRTF();
+    dde->AjouteGrid(grille);
     if (globaux)
-        FormDDE->AjouteGrid(GrilleAffichee(*modeleParamGlb));
-    FormDDE->EnvoieRTF();
+        dde->AjouteGrid(GrilleAffichee(*modeleParamGlb));
+    dde->EnvoieRTF();
 }

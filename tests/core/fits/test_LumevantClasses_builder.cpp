@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Lumevant;
 using namespace fitsessai;
@@ -245,4 +246,27 @@ TEST_F(Constructeur, Commentaires)
     EXPECT_TRUE(fits->HduCoreAuditing());
     EXPECT_EQ(Code([&] { b->SetNotes(6, "x"); }), 3215);
     EXPECT_TRUE(fits->HduCoreAuditing());
+}
+
+// Rounded to fifteen digits, the largest doubles would be written beyond the range a reader takes
+// back; they are written with the digits they need, and every other number keeps its format.
+TEST_F(Constructeur, LesPlusGrandsNombresSeRelisent)
+{
+    const double plusGrand = std::numeric_limits<double>::max();
+    const double sousLeMax = std::nextafter(plusGrand, 0.0);
+    const std::pair<double, QString> cas[] = {
+        {plusGrand, "1.7976931348623157E308"},
+        {-plusGrand, "-1.7976931348623157E308"},
+        {sousLeMax, "1.7976931348623155E308"},
+        {1e308, "1E308"},
+        {1.5e307, "1.5E307"},
+    };
+    for (const auto& [valeur, texte] : cas) {
+        SCOPED_TRACE(texte.toStdString());
+        TLineItem item = Item("DATAMAX");
+        item.Value.Ext = valeur;
+        const QString carte = b->Compose(item, cCastFloat);
+        EXPECT_EQ(carte, Carte("DATAMAX = " + QString(20 - texte.size(), ' ') + texte));
+        EXPECT_EQ(b->Parse(carte, cCastFloat).Value.Ext, valeur);
+    }
 }

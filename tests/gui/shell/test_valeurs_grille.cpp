@@ -157,14 +157,20 @@ TEST_F(Grilles, TableMontreTitresUnitesEtColonnesDIncertitude)
     EXPECT_TRUE(ecoute.recus.contains(MajIncertitude));
     EXPECT_FALSE(Editable(grille, 0, 5)); // a text has no uncertainty
 
-    // Copy gives the grid as tab-separated lines, titles and units first, no entry row.
+    // Copy gives the grid as tab-separated lines, titles and units first, without the row numbers
+    // nor the entry row: the text a spreadsheet takes.
     Controle<QToolButton>(f, "DeltaBtn")->click();
     Controle<QToolButton>(f, "CopyGridBtn")->click();
     const QStringList lignes = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lignes.size(), 5);
-    EXPECT_EQ(lignes[0], "i\tt\tx\tnote\ty");
-    EXPECT_EQ(lignes[1], "\ts\tm\t\tm");
-    EXPECT_TRUE(lignes[2].startsWith("0\t"));
+    EXPECT_EQ(lignes[0], "t\tx\tnote\ty\t");
+    EXPECT_EQ(lignes[1], "s\tm\t\tm\t");
+    for (int r = 0; r < 3; ++r) {
+        QString attendue;
+        for (int c = 0; c < 4; ++c)
+            attendue += Cellule(grille, r, c) + '\t';
+        EXPECT_EQ(lignes[r + 2], attendue) << r;
+    }
 }
 
 TEST_F(Grilles, DocumentDUneAcquisitionExterieureSansLigneDEntree)
@@ -548,8 +554,8 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     EXPECT_TRUE(ouvert);
 
     Controle<QToolButton>(f, "CopyParamBtn")->click();
-    const QStringList lignes = QGuiApplication::clipboard()->text().split('\n');
-    EXPECT_EQ(lignes[0], "Page\ta\tu(a)\tk\tu(k)");
+    const QStringList lignes = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lignes[0], "Page\ta\tu(a)\tk\tu(k)\t");
     EXPECT_TRUE(lignes[1].startsWith("No.\tm\tm\ts"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("g0\tu(g0)"));
 }
