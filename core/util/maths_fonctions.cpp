@@ -450,6 +450,14 @@ double DeriveeGaussSigma(double x, double m, double s)
 double LoiBinomiale(double moyenne, int n, int k)
 {
     const double p = moyenne / n;
+    // No law of n trials has a mean outside 0..n; one that exists never gives fewer than 0 or
+    // more than n successes (the binomial coefficient would swap its arguments and count them).
+    if (!(p >= 0 && p <= 1)) {
+        return NaN;
+    }
+    if (k < 0 || k > n) {
+        return 0;
+    }
     if (k == 0) {
         return std::pow(1 - p, n);
     }

@@ -394,8 +394,8 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         if (TCourbe* m = ajouteModele(CourbeBinome(s), mBarreD, TsetTrace{trPoint})) {
             m->IndexModele = 1;
             m->CourbeExp = false;
+            etiquette(QStringLiteral("Binomial"));
         }
-        etiquette(QStringLiteral("Binomial"));
     }
     if (o.t95CB->isChecked())
         PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));

@@ -164,6 +164,11 @@ TEST(MathsFonctions, FonctionsAPlusieursArguments)
         {"dGauss/ds at u = 0", DeriveeGaussSigma(1, 1, 2), -0.3989422804 / 4},
         {"BINOMIAL(2, 4, 0)", LoiBinomiale(2, 4, 0), 0.0625},
         {"BINOMIAL(2, 4, 2)", LoiBinomiale(2, 4, 2), 0.375},
+        // No more successes than trials, none fewer than zero, and no law past a mean of n.
+        {"BINOMIAL(2, 4, 5)", LoiBinomiale(2, 4, 5), 0},
+        {"BINOMIAL(2, 4, -1)", LoiBinomiale(2, 4, -1), 0},
+        {"BINOMIAL(6, 4, 1)", LoiBinomiale(6, 4, 1), NAN},
+        {"BINOMIAL(-1, 4, 1)", LoiBinomiale(-1, 4, 1), NAN},
         {"PHASE(370, 0, 360)", RameneIntervalle(370, 0, 360), 10},
         {"PHASE(-10, 0, 360)", RameneIntervalle(-10, 0, 360), 350},
     };
