@@ -380,6 +380,8 @@ TcourbeStatistique CourbePoisson(const TcalculStatistique& s)
     TcourbeStatistique c;
     const int kmax = KmaxPoisson(s);
     const double facteur = static_cast<double>(s.FNbreTotal) * s.EcartDist;
+    if (std::isnan(LoiPoisson(0, s.Moyenne)))
+        return c;
     for (int k = 0; k < kmax; ++k) {
         c.X.push_back(k);
         c.Y.push_back(LoiPoisson(k, s.Moyenne) * facteur);

@@ -413,6 +413,10 @@ double SignalBitAleatoire(double t, double periode, int nbreBits)
 
 double LoiPoisson(double k, double moyenne)
 {
+    // Counts have no negative mean: no law to give.
+    if (moyenne < 0) {
+        return NaN;
+    }
     double n = std::nearbyint(k);
     if (n < 0) {
         n = 0;

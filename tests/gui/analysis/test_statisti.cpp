@@ -209,11 +209,12 @@ TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)
 
 // The binomial curve gives the expected count of each whole value under the law of n trials
 // (n the number of values) with the data's mean: none beyond n successes, and no curve at all
-// when the mean exceeds n.
-TEST_F(FenetreStatistique, TheBinomialCurveStopsAtTheNumberOfTrials)
+// when the mean exceeds n. Whole values with a negative mean have no Poisson law either.
+TEST_F(FenetreStatistique, TheCountLawsAreDrawnOnlyWhereTheyExist)
 {
     fenetre->OptDlg->NomStat = "y";
     Option<QCheckBox>("CourbeBinomeCB")->setChecked(true);
+    Option<QCheckBox>("CourbePoissonCB")->setChecked(true);
     // C(8, k)·(5/8)^k·(3/8)^(8-k)·8 for k = 0..9, by exact integer arithmetic.
     const std::vector<double> attendus = {0.003128528594970703, 0.041713714599609375, 0.2433300018310547,
                                           0.8111000061035156,   1.6897916793823242,   2.2530555725097656,
@@ -221,9 +222,12 @@ TEST_F(FenetreStatistique, TheBinomialCurveStopsAtTheNumberOfTrials)
                                           0.0};
     struct Cas {
         std::vector<double> valeurs;
-        std::vector<double> attendus; // per unit of class width; empty: no curve
+        std::vector<double> binome; // per unit of class width; empty: no curve
+        bool poisson;
     };
-    const Cas cas[] = {{{2, 4, 4, 4, 5, 5, 7, 9}, attendus}, {{10, 20, 30, 40, 50, 60, 70, 2}, {}}};
+    const Cas cas[] = {{{2, 4, 4, 4, 5, 5, 7, 9}, attendus, true},
+                       {{10, 20, 30, 40, 50, 60, 70, 2}, {}, true},
+                       {{-10, -10, -10, -10, -10, 5, 5, 5}, {}, false}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.valeurs[0]);
         Valeurs(c.valeurs);
@@ -231,22 +235,28 @@ TEST_F(FenetreStatistique, TheBinomialCurveStopsAtTheNumberOfTrials)
         ASSERT_TRUE(fenetre->Modele.PoissonPermis);
         const TgrapheTav& G = *fenetre->Graphe;
         const TCourbe* binome = nullptr;
+        int modeles = 0;
         for (int i = 0; i < G.courbes.Count(); ++i)
-            if (G.courbes[i]->IndexModele == 1)
-                binome = G.courbes[i];
-        bool etiquette = false;
+            if (G.courbes[i]->IndexModele == 1) {
+                ++modeles;
+                if (G.courbes[i]->Motif == mBarreD)
+                    binome = G.courbes[i];
+            }
+        EXPECT_EQ(modeles, (c.poisson ? 1 : 0) + (c.binome.empty() ? 0 : 1));
+        QStringList etiquettes;
         for (int i = 0; i < G.Dessins.Count(); ++i)
-            etiquette = etiquette || G.Dessins[i]->Texte.join(u' ') == "Binomial";
-        EXPECT_EQ(etiquette, !c.attendus.empty());
-        if (c.attendus.empty()) {
+            etiquettes << G.Dessins[i]->Texte.join(u' ');
+        EXPECT_EQ(etiquettes.contains("Binomial"), !c.binome.empty());
+        EXPECT_EQ(etiquettes.contains("Poisson"), c.poisson);
+        if (c.binome.empty()) {
             EXPECT_EQ(binome, nullptr);
             continue;
         }
         ASSERT_NE(binome, nullptr);
         const double largeur = fenetre->Modele.statCourante->EcartDist;
-        ASSERT_EQ(binome->valY->size(), c.attendus.size());
-        for (std::size_t k = 0; k < c.attendus.size(); ++k)
-            EXPECT_NEAR((*binome->valY)[k], c.attendus[k] * largeur, 1e-12) << k;
+        ASSERT_EQ(binome->valY->size(), c.binome.size());
+        for (std::size_t k = 0; k < c.binome.size(); ++k)
+            EXPECT_NEAR((*binome->valY)[k], c.binome[k] * largeur, 1e-12) << k;
     }
 }
 
