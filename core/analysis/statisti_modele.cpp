@@ -380,6 +380,8 @@ TcourbeStatistique CourbePoisson(const TcalculStatistique& s)
     TcourbeStatistique c;
     const int kmax = KmaxPoisson(s);
     const double facteur = static_cast<double>(s.FNbreTotal) * s.EcartDist;
+    if (std::isnan(LoiPoisson(0, s.Moyenne)))
+        return c;
     for (int k = 0; k < kmax; ++k) {
         c.X.push_back(k);
         c.Y.push_back(LoiPoisson(k, s.Moyenne) * facteur);
@@ -393,6 +395,9 @@ TcourbeStatistique CourbeBinome(const TcalculStatistique& s)
     const int kmax = KmaxPoisson(s);
     const double facteur = static_cast<double>(s.FNbreTotal) * s.EcartDist;
     const int n = static_cast<int>(std::min<std::int64_t>(s.FNbreTotal, 1 << 20));
+    // A mean beyond the number of values leaves no binomial law to draw.
+    if (std::isnan(LoiBinomiale(s.Moyenne, n, 0)))
+        return c;
     for (int k = 0; k < kmax; ++k) {
         c.X.push_back(k);
         c.Y.push_back(LoiBinomiale(s.Moyenne, n, k) * facteur);

@@ -413,6 +413,10 @@ double SignalBitAleatoire(double t, double periode, int nbreBits)
 
 double LoiPoisson(double k, double moyenne)
 {
+    // Counts have no negative mean: no law to give.
+    if (moyenne < 0) {
+        return NaN;
+    }
     const double n = std::nearbyint(k);
     // No count of events is below none.
     if (n < 0) {
@@ -450,12 +454,15 @@ double DeriveeGaussSigma(double x, double m, double s)
 
 double LoiBinomiale(double moyenne, int n, int k)
 {
-    // No draw of n trials has fewer than none or more than n successes; the binomial
-    // coefficient alone would count them, for it exchanges its arguments.
+    const double p = moyenne / n;
+    // No law of n trials has a mean outside 0..n; one that exists never gives fewer than 0 or
+    // more than n successes (the binomial coefficient would swap its arguments and count them).
+    if (!(p >= 0 && p <= 1)) {
+        return NaN;
+    }
     if (k < 0 || k > n) {
         return 0;
     }
-    const double p = moyenne / n;
     if (k == 0) {
         return std::pow(1 - p, n);
     }

@@ -384,18 +384,18 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         if (TCourbe* m = ajouteModele(c, mHisto, TsetTrace{trPoint})) {
             m->IndexModele = 1;
             m->CourbeExp = false;
+            const double maxi = *std::max_element(c.Y.begin(), c.Y.end());
+            if (maxi > yMax_)
+                yMax_ = 1.05 * maxi;
+            etiquette(QStringLiteral("Poisson"));
         }
-        const double maxi = c.Y.empty() ? 0 : *std::max_element(c.Y.begin(), c.Y.end());
-        if (maxi > yMax_)
-            yMax_ = 1.05 * maxi;
-        etiquette(QStringLiteral("Poisson"));
     }
     if (binome) {
         if (TCourbe* m = ajouteModele(CourbeBinome(s), mBarreD, TsetTrace{trPoint})) {
             m->IndexModele = 1;
             m->CourbeExp = false;
+            etiquette(QStringLiteral("Binomial"));
         }
-        etiquette(QStringLiteral("Binomial"));
     }
     if (o.t95CB->isChecked())
         PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));

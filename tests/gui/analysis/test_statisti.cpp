@@ -207,6 +207,59 @@ TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)
     EXPECT_GE(fenetre->Graphe->Dessins.Count(), 2); // the mean's line and its label
 }
 
+// The binomial curve gives the expected count of each whole value under the law of n trials
+// (n the number of values) with the data's mean: none beyond n successes, and no curve at all
+// when the mean exceeds n. Whole values with a negative mean have no Poisson law either.
+TEST_F(FenetreStatistique, TheCountLawsAreDrawnOnlyWhereTheyExist)
+{
+    fenetre->OptDlg->NomStat = "y";
+    Option<QCheckBox>("CourbeBinomeCB")->setChecked(true);
+    Option<QCheckBox>("CourbePoissonCB")->setChecked(true);
+    // C(8, k)·(5/8)^k·(3/8)^(8-k)·8 for k = 0..9, by exact integer arithmetic.
+    const std::vector<double> attendus = {0.003128528594970703, 0.041713714599609375, 0.2433300018310547,
+                                          0.8111000061035156,   1.6897916793823242,   2.2530555725097656,
+                                          1.8775463104248047,   0.8940696716308594,   0.1862645149230957,
+                                          0.0};
+    struct Cas {
+        std::vector<double> valeurs;
+        std::vector<double> binome; // per unit of class width; empty: no curve
+        bool poisson;
+    };
+    const Cas cas[] = {{{2, 4, 4, 4, 5, 5, 7, 9}, attendus, true},
+                       {{10, 20, 30, 40, 50, 60, 70, 2}, {}, true},
+                       {{-10, -10, -10, -10, -10, 5, 5, 5}, {}, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.valeurs[0]);
+        Valeurs(c.valeurs);
+        AttendReconstruction();
+        ASSERT_TRUE(fenetre->Modele.PoissonPermis);
+        const TgrapheTav& G = *fenetre->Graphe;
+        const TCourbe* binome = nullptr;
+        int modeles = 0;
+        for (int i = 0; i < G.courbes.Count(); ++i)
+            if (G.courbes[i]->IndexModele == 1) {
+                ++modeles;
+                if (G.courbes[i]->Motif == mBarreD)
+                    binome = G.courbes[i];
+            }
+        EXPECT_EQ(modeles, (c.poisson ? 1 : 0) + (c.binome.empty() ? 0 : 1));
+        QStringList etiquettes;
+        for (int i = 0; i < G.Dessins.Count(); ++i)
+            etiquettes << G.Dessins[i]->Texte.join(u' ');
+        EXPECT_EQ(etiquettes.contains("Binomial"), !c.binome.empty());
+        EXPECT_EQ(etiquettes.contains("Poisson"), c.poisson);
+        if (c.binome.empty()) {
+            EXPECT_EQ(binome, nullptr);
+            continue;
+        }
+        ASSERT_NE(binome, nullptr);
+        const double largeur = fenetre->Modele.statCourante->EcartDist;
+        ASSERT_EQ(binome->valY->size(), c.binome.size());
+        for (std::size_t k = 0; k < c.binome.size(); ++k)
+            EXPECT_NEAR((*binome->valY)[k], c.binome[k] * largeur, 1e-12) << k;
+    }
+}
+
 // Values near 10⁹: the options show the origin of the classes and the target with the digits
 // they need, so OK without a change leaves the classes and the target as they were.
 TEST_F(FenetreStatistique, OptionsLeaveTheClassesAndTargetOfValuesNearAThousandMillionAsTheyWere)
