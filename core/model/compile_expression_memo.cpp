@@ -9,6 +9,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_parseur.h"
+#include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 
 #include <algorithm>
@@ -303,19 +304,34 @@ void FinCompilation()
     }
     if (uniteSIActive) {
         // Global constants are held in SI: the power of ten of their unit goes into the value.
+        std::vector<std::pair<Tgrandeur*, int>> converties;
         for (int k = 0; k < NbreGrandeurs; ++k) {
             Tgrandeur& g = *tabGrandeurs[k];
             if (g.genreG != ConstanteGlb || g.puissance == 0)
                 continue;
-            Tfonction& f = *g.fonct;
-            if (f.calcul)
-                f.calcul =
-                    NouvelOperateur(u'*', std::move(f.calcul), NouveauNombre(std::pow(10.0, g.puissance)));
+            converties.emplace_back(&g, g.puissance);
             g.puissance = 0;
             g.coeffSI = 1;
             g.UniteDonnee = false;
             g.UniteImposee = false;
             g.imposeNomUnite(g.NomAff(0));
+        }
+        // A value that draws its dimension from other quantities is computed from their values,
+        // which are in SI here: only a value written as a number (5_mm) is in the unit given.
+        for (const auto& [g, puissance] : converties) {
+            Tfonction& f = *g->fonct;
+            if (!f.calcul)
+                continue;
+            bool enSI = false;
+            if (g->Dimension != TexposantsUnite{})
+                try {
+                    TuniteCalc calculee;
+                    calculee.CalcUnite(f.calcul.get());
+                    enSI = calculee.Correct && !calculee.Adaptable && calculee.Dimension == g->Dimension;
+                } catch (const EUniteError&) {
+                }
+            if (!enSI)
+                f.calcul = NouvelOperateur(u'*', std::move(f.calcul), NouveauNombre(std::pow(10.0, puissance)));
         }
     }
     MajListesGrandeurs();

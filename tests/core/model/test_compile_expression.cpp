@@ -347,6 +347,21 @@ TEST_F(Expressions, FinCompilationReglesDUnitesEtDAngles)
     EXPECT_EQ(NbreConstGlb, 1);
     // The end of a compilation recalculates every page.
     EXPECT_FALSE(tabPages[1]->ModifiedP);
+
+    // A constant computed from others is computed from their values in SI: the prefix of the
+    // unit given to it is not applied a second time. A value whose dimension comes from the unit
+    // written after it still takes that unit's power of ten.
+    ASSERT_TRUE(Compile(QStringList{"a2=5_mm", "h2=2*a2_mm", "n=4", "k=n*2_mm", "m0=250_g", "g0=9.81_m/s²",
+                                    "z=2_m", "E=m0*g0*z_mJ", "S=a2*a2_mm²", "q=3_%"})
+                    .ok)
+        << texteErreurCompile.toStdString();
+    const struct {
+        const char* nom;
+        double valeur; // by hand, in SI
+    } constantes[] = {{"a2", 5e-3},   {"h2", 1e-2}, {"k", 8e-3},  {"m0", 0.25},
+                      {"E", 4.905},   {"S", 25e-6}, {"q", 0.03}};
+    for (const auto& c : constantes)
+        EXPECT_NEAR(Nom(c.nom)->valeurCourante, c.valeur, 1e-12 * std::max(1.0, c.valeur)) << c.nom;
 }
 
 TEST_F(Expressions, CompileIncertitude)
