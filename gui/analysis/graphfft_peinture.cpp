@@ -158,6 +158,12 @@ void TFGrapheFFT::FormPaint()
     PlaceTemps();
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     const bool saisie = temps && !sonagramme;
+    // The controls sit in the tool bar through their actions, which hand their own state on to
+    // them: an action shown again enables its control, whatever the control was set to. The
+    // state is therefore given to the actions, which keep it through every showing.
+    for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT})
+        if (a != nullptr)
+            a->setEnabled(saisie);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->PeriodeFFTEdit, ui->DebutFFTspin, ui->FinFFTspin})
         w->setEnabled(saisie);
     for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT, SeparePeriodeBtn})

@@ -6,8 +6,10 @@
 #include "../../core/support/utilisateur_factice.h"
 #include "../acquisition/audio_factice.h"
 #include "../acquisition/serveur_son.h"
+#include "../quand_modal.h"
 
 #include "analysis/intervallefft.h"
+#include "analysis/optionsfft.h"
 #include "graph/bordsrect.h"
 #include "graph/monde.h"
 #include "graph/sortiegraphe.h"
@@ -15,6 +17,8 @@
 #include "platform/controles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QAudioDevice>
@@ -197,6 +201,51 @@ TEST_F(IntervalleFourier, TheCorrectedNaturalWindowKeepsTheDurationOfTheInterval
         EXPECT_EQ(Page().finFFT, 999);
     }
     typeFenetreFFT = 0;
+    dureeAnalyseFixee = false;
+}
+
+// The duration and the row spins are typed into only while the time graph is shown: turning the
+// option on with the graph hidden shows them grey, and an interval set by Enter or by a command,
+// with the spectra built again, leaves them as they were.
+TEST_F(IntervalleFourier, DurationControlsAreEnabledOnlyWithTheTimeGraph)
+{
+    AttendReconstruction();
+    ASSERT_FALSE(Action("TempsBtn")->isChecked());
+    QuandModal<TOptionsFFTDlg>([](TOptionsFFTDlg* d) {
+        d->findChild<QCheckBox*>(QStringLiteral("DureeFixeeCB"))->setChecked(true);
+        d->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    Action("OptionsBtn")->trigger();
+    ASSERT_TRUE(dureeAnalyseFixee);
+    AttendReconstruction();
+    const std::array<QWidget*, 3> saisies{Enfant<QLineEdit>("PeriodeFFTEdit"), Enfant<QSpinBox>("DebutFFTspin"),
+                                          Enfant<QSpinBox>("FinFFTspin")};
+    const auto actives = [&saisies](bool attendu) {
+        for (QWidget* w : saisies)
+            EXPECT_EQ(w->isEnabled(), attendu) << w->objectName().toStdString();
+    };
+    QTRY_VERIFY(saisies[0]->isVisible());
+    actives(false);
+
+    Action("TempsBtn")->trigger();
+    actives(true);
+    // 0.25 s at 8000 rows per second: rows 0 to 1999.
+    auto* edit = static_cast<QLineEdit*>(saisies[0]);
+    edit->setFocus();
+    edit->setText(QStringLiteral("0,25 s"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    AttendReconstruction();
+    EXPECT_DOUBLE_EQ(Page().PeriodeFFT, 0.25);
+    EXPECT_EQ(Page().finFFT, 1999);
+    actives(true);
+
+    Action("TempsBtn")->trigger();
+    actives(false);
+    // "Tout" with the graph hidden: the spectra are built again over every row.
+    Enfant<QMenu>("DureeMenu")->findChild<QAction*>("ToutBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_EQ(Page().finFFT, 4095);
+    actives(false);
     dureeAnalyseFixee = false;
 }
 
