@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 TimageRVB TimageRVB::Extrait(const QRect& zone) const
@@ -131,9 +132,16 @@ TsegmentsOptique SegmentsMisAEchelle(const TsegmentsOptique& s, QSize avant, QSi
     return {echelle(s.P1), echelle(s.P2), echelle(s.E1), echelle(s.E2)};
 }
 
+QRect ZoneZoom(QPoint debut, QPoint fin)
+{
+    return QRect(QPoint(std::min(debut.x(), fin.x()), std::min(debut.y(), fin.y())),
+                 QSize(std::abs(fin.x() - debut.x()), std::abs(fin.y() - debut.y())));
+}
+
 bool ZoneZoomValide(QPoint debut, QPoint fin)
 {
-    return fin.x() - debut.x() >= 50 && fin.y() - debut.y() >= 50;
+    const QRect zone = ZoneZoom(debut, fin);
+    return zone.width() >= 50 && zone.height() >= 50;
 }
 
 QRect ZoneSource(const QRect& zone, float f, QSize source)

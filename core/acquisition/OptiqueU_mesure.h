@@ -50,7 +50,9 @@ TsegmentsOptique SegmentsDefaut(QSize taille);
 // The ends where they stand on a picture shown at another size.
 TsegmentsOptique SegmentsMisAEchelle(const TsegmentsOptique& s, QSize avant, QSize apres);
 
-// A zoom rectangle is kept only when drawn from top left to bottom right, 50 pixels at least each way.
+// The zoom rectangle between the two corners of a drag, whatever its direction.
+QRect ZoneZoom(QPoint debut, QPoint fin);
+// A zoom rectangle is kept only when 50 pixels at least each way.
 bool ZoneZoomValide(QPoint debut, QPoint fin);
 // The rectangle of the source picture under a rectangle of the picture shown at factor f,
 // limited to the source.

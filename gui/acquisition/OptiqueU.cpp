@@ -656,13 +656,14 @@ void TOptiqueForm::ImageMouseUp(QPoint p)
         zoneFin = p;
         BorneSelect = bsNone;
         ui->Image->unsetCursor();
-        Status(QString());
         if (!ZoneZoomValide(zoneDebut, zoneFin)) {
+            Status(QStringLiteral("Rectangle under 50 pixels wide or high: nothing zoomed"));
             TraceSegments();
             return;
         }
+        Status(QString());
         // The crop is taken from the picture as loaded, at its own resolution.
-        const QRect zone(zoneDebut, QSize(zoneFin.x() - zoneDebut.x(), zoneFin.y() - zoneDebut.y()));
+        const QRect zone = ZoneZoom(zoneDebut, zoneFin);
         TimageRVB crop = imageSource.Extrait(ZoneSource(zone, facteur, QSize(imageSource.largeur, imageSource.hauteur)));
         if (crop.vide())
             return;

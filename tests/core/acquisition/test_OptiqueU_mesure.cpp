@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -161,10 +162,16 @@ TEST(OptiqueImage, ZoomRectangleAndCrop)
         bool valide;
     } cas[] = {
         {{10, 10}, {60, 60}, true},   {{10, 10}, {59, 200}, false}, {{10, 10}, {200, 59}, false},
-        {{200, 10}, {10, 200}, false}, {{10, 200}, {200, 10}, false},
+        {{200, 10}, {10, 200}, true},  {{10, 200}, {200, 10}, true},  {{60, 60}, {10, 10}, true},
+        {{59, 200}, {10, 10}, false},  {{200, 59}, {10, 10}, false},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(ZoneZoomValide(c.debut, c.fin), c.valide) << c.fin.x() << "," << c.fin.y();
+        EXPECT_EQ(ZoneZoomValide(c.debut, c.fin), c.valide) << c.debut.x() << "," << c.debut.y() << " to "
+                                                            << c.fin.x() << "," << c.fin.y();
+    // Dragged in any direction, the same two corners give the same rectangle.
+    for (const auto& [a, b] : {std::pair{QPoint(30, 40), QPoint(130, 100)}, std::pair{QPoint(130, 100), QPoint(30, 40)},
+                               std::pair{QPoint(130, 40), QPoint(30, 100)}, std::pair{QPoint(30, 100), QPoint(130, 40)}})
+        EXPECT_EQ(ZoneZoom(a, b), QRect(30, 40, 100, 60));
     // A rectangle of the picture shown at 0.2 is five times larger on the source, within it.
     EXPECT_EQ(ZoneSource(QRect(100, 100, 200, 100), 0.2F, QSize(4000, 3000)), QRect(500, 500, 1000, 500));
     EXPECT_EQ(ZoneSource(QRect(700, 500, 200, 200), 0.2F, QSize(4000, 3000)), QRect(3500, 2500, 500, 500));

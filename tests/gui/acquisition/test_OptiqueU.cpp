@@ -18,9 +18,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -236,16 +238,30 @@ TEST_F(OptiqueCadre, ZoomOnARectangleAndReset)
         f->ImageMouseUp(b);
         EXPECT_EQ(f->BorneSelect, TOptiqueForm::bsNone);
     };
-    zoom({100, 100}, {140, 300}); // too narrow
-    zoom({300, 300}, {100, 100}); // drawn backwards
-    EXPECT_EQ(f->imageSource.largeur, largeur);
-    zoom({100, 100}, {300, 250});
-    EXPECT_LT(f->imageSource.largeur, largeur);
-    EXPECT_NEAR(double(f->imageSource.largeur) / f->imageSource.hauteur, 200.0 / 150, 0.05);
-    // The crop is fitted to the panel again, with the segments at their defaults.
-    EXPECT_EQ(f->PointRepere.P1, QPoint(f->bitmapOriginal.largeur / 16, f->bitmapOriginal.hauteur / 2));
-    Controle<QAbstractButton>(f, "ZoomRazBtn")->click();
-    EXPECT_EQ(f->imageSource.largeur, largeur);
+    auto statut = [f] { return Controle<QStatusBar>(f, "StatusBar")->currentMessage(); };
+    for (const auto& [a, b] : {std::pair{QPoint(100, 100), QPoint(140, 300)}, std::pair{QPoint(140, 300), QPoint(100, 100)},
+                               std::pair{QPoint(300, 100), QPoint(100, 140)}}) {
+        zoom(a, b); // too narrow or too low, whatever the direction
+        EXPECT_EQ(f->imageSource.largeur, largeur);
+        EXPECT_TRUE(statut().contains(QLatin1String("nothing zoomed"))) << statut().toStdString();
+    }
+    // The rectangle from (100, 100) to (300, 250), dragged from each of its corners: the crop begins
+    // at the source column 100 / f, where the fringes read 255 cos²(pi x / 100).
+    for (const auto& [a, b] : {std::pair{QPoint(100, 100), QPoint(300, 250)}, std::pair{QPoint(300, 250), QPoint(100, 100)},
+                               std::pair{QPoint(300, 100), QPoint(100, 250)}, std::pair{QPoint(100, 250), QPoint(300, 100)}}) {
+        const double k = 1.0 / f->facteur;
+        zoom(a, b);
+        EXPECT_EQ(statut(), QString());
+        EXPECT_NEAR(f->imageSource.largeur, 200 * k, 1);
+        EXPECT_NEAR(f->imageSource.hauteur, 150 * k, 1);
+        const long x0 = std::lround(100 * k);
+        const double c = std::cos(M_PI * x0 / 100);
+        EXPECT_NEAR(f->imageSource.pixel(0, 0)[0], 255 * c * c, 1) << "source column " << x0;
+        // The crop is fitted to the panel again, with the segments at their defaults.
+        EXPECT_EQ(f->PointRepere.P1, QPoint(f->bitmapOriginal.largeur / 16, f->bitmapOriginal.hauteur / 2));
+        Controle<QAbstractButton>(f, "ZoomRazBtn")->click();
+        EXPECT_EQ(f->imageSource.largeur, largeur);
+    }
 }
 
 TEST_F(OptiqueCadre, SegmentDraggedScaleAndGammaEdits)
