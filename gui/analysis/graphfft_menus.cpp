@@ -392,15 +392,7 @@ void TFGrapheFFT::CopierTempsWMFClick()
 
 void TFGrapheFFT::copierTableauItemClick()
 {
-    std::unique_ptr<TFormDDE> locale;
-    TFormDDE* dde = FormDDE;
-    if (dde == nullptr) {
-        locale = std::make_unique<TFormDDE>();
-        dde = locale.get();
-    }
-    dde->RazRTF();
-    dde->AjouteGrid(TgrilleModele(*ui->ValeursGrid->model()));
-    dde->EnvoieRTF();
+    CopieBlocsRTF([this](TFormDDE& dde) { dde.AjouteGrid(TgrilleModele(*ui->ValeursGrid->model())); });
 }
 
 // ---- The harmonics table and the time graph hidden

@@ -198,16 +198,10 @@ void TFstatistique::CopierItemClick()
 
 void TFstatistique::CopierTableauItemClick()
 {
-    std::unique_ptr<TFormDDE> locale;
-    TFormDDE* dde = FormDDE;
-    if (dde == nullptr) {
-        locale = std::make_unique<TFormDDE>();
-        dde = locale.get();
-    }
-    dde->RazRTF();
-    dde->AjouteStringList({QStringLiteral("Statistical characteristics of ") + OptDlg->NomStat});
-    dde->AjouteGrid(TgrilleModele(*ui->StatGrid->model()));
-    dde->EnvoieRTF();
+    CopieBlocsRTF([this](TFormDDE& dde) {
+        dde.AjouteStringList({QStringLiteral("Statistical characteristics of ") + OptDlg->NomStat});
+        dde.AjouteGrid(TgrilleModele(*ui->StatGrid->model()));
+    });
 }
 
 void TFstatistique::ImprimeBtnClick()

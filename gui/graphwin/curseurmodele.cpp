@@ -414,13 +414,5 @@ void TCurseurModeleDlg::CopyBtnClick()
         if (!vide)
             grille.lignes.push_back(cellules);
     }
-    std::unique_ptr<TFormDDE> locale;
-    TFormDDE* dde = FormDDE;
-    if (dde == nullptr) {
-        locale = std::make_unique<TFormDDE>();
-        dde = locale.get();
-    }
-    dde->RazRTF();
-    dde->AjouteGrid(grille);
-    dde->EnvoieRTF();
+    CopieBlocsRTF([&grille](TFormDDE& dde) { dde.AjouteGrid(grille); });
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,10 @@ private:
 
 // The one exchange form; null until created.
 extern TFormDDE* FormDDE;
+
+// Puts on the clipboard, as plain and rich text, the blocks `blocs` adds to a builder: the exchange
+// form's, or one of its own in a window that has no exchange form, which copies the same text.
+void CopieBlocsRTF(const std::function<void(TFormDDE&)>& blocs);
 
 // The lock an outside acquisition program holds while it runs, named like it (upper-cased base
 // name), and whether one holds it now.

@@ -87,3 +87,16 @@ void TFormDDE::EnvoieRTF()
     plateforme::CopieTexteRiche(lignes.join(u'\n'),
                                 plateforme::TexteRTF(Editor, QApplication::font().family(), tabulations));
 }
+
+void CopieBlocsRTF(const std::function<void(TFormDDE&)>& blocs)
+{
+    std::unique_ptr<TFormDDE> locale;
+    TFormDDE* dde = FormDDE;
+    if (dde == nullptr) {
+        locale = std::make_unique<TFormDDE>();
+        dde = locale.get();
+    }
+    dde->RazRTF();
+    blocs(*dde);
+    dde->EnvoieRTF();
+}

@@ -669,17 +669,8 @@ void TFValeurs::CopyGridBtnClick()
 {
     TraceGridVariab();
     const TgrilleAffichee grille = GrilleAffichee(*modeleVariab);
-    // Word processors take the rich text, spreadsheets the tab-separated text; a window without
-    // the exchange form copies through a builder of its own, the same text.
-    std::unique_ptr<TFormDDE> locale;
-    TFormDDE* dde = FormDDE;
-    if (dde == nullptr) {
-        locale = std::make_unique<TFormDDE>();
-        dde = locale.get();
-    }
-    dde->RazRTF();
-    dde->AjouteGrid(grille);
-    dde->EnvoieRTF();
+    // Word processors take the rich text, spreadsheets the tab-separated text.
+    CopieBlocsRTF([&grille](TFormDDE& dde) { dde.AjouteGrid(grille); });
 }
 
 void TFValeurs::ValideCelluleCourante()

@@ -350,15 +350,9 @@ void TFValeurs::CopyParamBtnClick()
     TraceGridParam();
     const TgrilleAffichee grille = GrilleAffichee(*modeleParam);
     const bool globaux = ui->GridParamGlb->isVisibleTo(this) && modeleParamGlb->columnCount() > 0;
-    std::unique_ptr<TFormDDE> locale;
-    TFormDDE* dde = FormDDE;
-    if (dde == nullptr) {
-        locale = std::make_unique<TFormDDE>();
-        dde = locale.get();
-    }
-    dde->RazRTF();
-    dde->AjouteGrid(grille);
-    if (globaux)
-        dde->AjouteGrid(GrilleAffichee(*modeleParamGlb));
-    dde->EnvoieRTF();
+    CopieBlocsRTF([&](TFormDDE& dde) {
+        dde.AjouteGrid(grille);
+        if (globaux)
+            dde.AjouteGrid(GrilleAffichee(*modeleParamGlb));
+    });
 }

@@ -287,8 +287,9 @@ TEST_F(LecturesDispersees, ThePointsOfTheResidualGraphReadTheirResidualAgainstTh
         EXPECT_EQ(Panneau(0), "gap = 9.47");
         EXPECT_TRUE(Panneau(1).startsWith(c.panneau1)) << Panneau(1).toStdString();
         EXPECT_EQ(Panneau(1).contains("Student"), c.normalise) << Panneau(1).toStdString();
-        if (!c.normalise)
+        if (!c.normalise) {
             EXPECT_TRUE(Panneau(1).endsWith(" m")) << Panneau(1).toStdString();
+        }
     }
 }
 
