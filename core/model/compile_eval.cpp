@@ -417,6 +417,11 @@ void AffecteLigne(int index)
     }
 }
 
+double evaluation::FacteurSI(const Tgrandeur* g)
+{
+    return uniteSIActive && g != nullptr && g->puissance != 0 ? g->coeffSI : 1.0;
+}
+
 void AffecteLigneFFT(int index)
 {
     for (int j = 0; j < NbreVariab; ++j) {

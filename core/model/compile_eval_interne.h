@@ -23,6 +23,11 @@ std::int64_t Arrondi64(double x);
 // The row index "i" rounded, or -1 when it is not a usable row number.
 int LigneCourante();
 
+// The factor the row loader applies to the column of g: its SI coefficient while the SI option
+// is on and its unit has a power of ten, else 1. A value read straight from a column is put in
+// the units the loaded rows have by this factor.
+double FacteurSI(const Tgrandeur* g);
+
 // An operator of two real operands, NaN when either is NaN or infinite.
 double OperationReelle(char16_t op, double L, double R);
 

@@ -245,7 +245,7 @@ void ValeurInitiale(Telement* p)
     const auto n = std::min(static_cast<std::size_t>(std::max(NbrePointsCourant, 0)), y.size());
     for (std::size_t k = 0; k < n; ++k)
         if (!std::isnan(y[k])) {
-            p->valeurGlb = y[k];
+            p->valeurGlb = y[k] * evaluation::FacteurSI(p->varx);
             return;
         }
 }
@@ -361,8 +361,12 @@ double DeriveeLigne(Telement* p)
     int degre = 0;
     int points = 0;
     ParametresDerivee(p, degre, points);
-    return p->CodeFglb == Derivee ? DeriveePoint(x, y, ligne, n, degre, points)
-                                  : DeriveeSecondePoint(x, y, ligne, n, degre, points);
+    // The columns are read as stored: the slope takes the units the loaded rows have.
+    const double echelleY = evaluation::FacteurSI(p->vary);
+    const double echelleX = evaluation::FacteurSI(p->varx);
+    return p->CodeFglb == Derivee ? DeriveePoint(x, y, ligne, n, degre, points) * echelleY / echelleX
+                                  : DeriveeSecondePoint(x, y, ligne, n, degre, points) * echelleY /
+                                        (echelleX * echelleX);
 }
 
 double ValeurPage(const Telement* p)

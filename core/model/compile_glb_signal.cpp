@@ -218,7 +218,7 @@ void evaluation::SignalSurLignes(Telement* p)
         p->valeurGlb = std::sqrt(q / m) * (uniteSIActive ? gx.coeffSI : 1);
         break;
     case EfficaceAll:
-        p->valeurGlb = std::sqrt(q / m);
+        p->valeurGlb = std::sqrt(q / m) * FacteurSI(&gx);
         break;
     case Frequence:
     case Phase: {
@@ -232,7 +232,8 @@ void evaluation::SignalSurLignes(Telement* p)
         const double t1 = periodes.fin < n - 1 ? c.Instant(*t, periodes.fin, periodes.niveau)
                                                : (*t)[static_cast<std::size_t>(periodes.fin)];
         if (code == Frequence) {
-            p->valeurGlb = t1 > t0 ? periodes.nombre / (t1 - t0) : NaN;
+            // The periods last what the abscissa's loaded rows say: in seconds under the SI option.
+            p->valeurGlb = t1 > t0 ? periodes.nombre / ((t1 - t0) * FacteurSI(abscisse)) : NaN;
             break;
         }
         try {

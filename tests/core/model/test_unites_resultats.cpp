@@ -2,6 +2,7 @@
 // come from, written with the user's units where these combine.
 #include "test_compile_recalcul_outils.h"
 
+#include <numbers>
 #include <string>
 
 namespace {
@@ -46,6 +47,53 @@ TEST_F(UnitesResultats, ChaqueResultatPrendLUniteDeSesDonnees)
         ASSERT_NE(g, grandeurInconnue);
         EXPECT_TRUE(tabGrandeurs[g]->Correct);
         EXPECT_EQ(tabGrandeurs[g]->nomUnite().toStdString(), c.unite);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// With the option that calculates in SI units, a result read straight from the columns of
+// prefixed data is put in SI like the rows the formulas load: a frequency over a time in ms is in
+// Hz, a value of a column in mm is in m, a slope of km over ms is in m/s.
+TEST_F(UnitesResultats, LesResultatsDesColonnesPrefixeesSontEnSI)
+{
+    uniteSIActive = true;
+    Donnee("t", "ms");
+    Donnee("y", "mV");
+    Donnee("x", "mm");
+    Donnee("h", "km");
+    Pages(1, 111);
+    // t = 0 .. 1.1 s; y of period 0.2 s between 0 and 2 mV; x = 2 + 3·t² mm; h = 3·t² km.
+    Genere("t", [](int i) { return 10.0 * i; });
+    Genere("y", [](int i) { return 1 + std::sin(2 * std::numbers::pi * i / 20); });
+    Genere("x", [](int i) { return 2 + 3 * 0.0001 * i * i; });
+    Genere("h", [](int i) { return 3 * 0.0001 * i * i; });
+    Memo({"f=FREQ(y)", "ea=RMSALL(y)", "xi=INIT(x)", "v=2*DIFF(h,t)", "a=2*DIFF2(h,t)"});
+    struct Cas {
+        const char* nom;
+        const char* unite;
+        double attendu;
+        double tolerance;
+    };
+    const Cas cas[] = {
+        {"f", "Hz", 5, 1e-9},
+        // numpy: sqrt(mean(y²)) of the 111 rows, in V.
+        {"ea", "V", 0.0012685648521255028, 1e-15},
+        {"xi", "m", 0.002, 1e-15},
+        // At t = 0.5 s: 2·6t km/s and 2·6 km/s².
+        {"v", "m/s", 6000, 1e-6},
+        {"a", "m/s²", 12000, 1e-6},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int g = IndexNom(QString::fromUtf8(c.nom));
+        ASSERT_NE(g, grandeurInconnue);
+        EXPECT_EQ(tabGrandeurs[g]->nomUnite().toStdString(), c.unite);
+        // The summaries are constants of the page, the derivatives columns (read at t = 0.5 s).
+        const double v = tabGrandeurs[g]->genreG == Constante ? ValeurPage(c.nom) : Valeur(c.nom, 50);
+        EXPECT_NEAR(v, c.attendu, c.tolerance);
     }
 }
 
