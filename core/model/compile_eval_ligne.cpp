@@ -39,12 +39,19 @@ void calculLigne(Tpage& page, int numeroLigne)
         const TgenreCalcul genre = g->fonct ? g->fonct->genreC : g_experimentale;
         switch (genre) {
         case g_experimentale:
-            // The quantities after it see the new uncertainty, as they see the new values.
+            // The quantities after it see the new uncertainty, as they see the new values. The
+            // column holds it in the quantity's own unit, as the page's recalculation computes
+            // it, from the value as stored; the formulas read it as the row loader gives it.
             if (ligne < incertitudes.size()) {
                 double u = incertitudes[ligne];
+                const double chargee = g->valeurCourante;
+                const TVecteur& valeurs = page.ValeurVar[static_cast<std::size_t>(i)];
+                if (ligne < valeurs.size())
+                    g->valeurCourante = valeurs[ligne];
                 CalculIncertitudeExp(*g, u);
+                g->valeurCourante = chargee;
                 incertitudes.Ecrit(ligne, u);
-                g->IncertCourante = u;
+                g->IncertCourante = u * evaluation::FacteurSI(g);
             }
             break;
         case g_fonction:

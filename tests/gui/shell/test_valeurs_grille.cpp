@@ -57,6 +57,7 @@ protected:
         incrementAuto = false;
         avecDataModif = false;
         sansTri = false;
+        uniteSIActive = false;
         NbreParametres[ParamNormal] = 0;
         NbreParametres[ParamGlb] = 0;
         Cadre::TearDown();
@@ -333,6 +334,39 @@ TEST_F(Grilles, UneValeurTapeeRecalculeLesColonnesTireesDesLignesVoisines)
         EXPECT_DOUBLE_EQ(apresEdition[r], tabPages[1]->ValeurVar[v][r]) << r;
     EXPECT_EQ(Cellule(grille, 2, 2), tabGrandeurs[v]->formatNombre(tabPages[1]->ValeurVar[v][2] * tabGrandeurs[v]->CoeffAff));
     EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+}
+
+// With the option that calculates in SI units, a value typed in a column in mm leaves the row's
+// propagated uncertainties in m, as the page's recalculation gives them: 2·0.1 mm is 2·10⁻⁴ m.
+TEST_F(Grilles, UneValeurTapeeEnUnitePrefixeeGardeLesIncertitudesEnSI)
+{
+    uniteSIActive = true;
+    Ajoute("t", Variable, g_experimentale, "s");
+    Ajoute("x", Variable, g_experimentale, "mm");
+    CreePages(1, 4);
+    for (int r = 0; r < 4; ++r) {
+        tabPages[1]->ValeurVar[0][r] = r;
+        tabPages[1]->ValeurVar[1][r] = 10 + r;
+        tabPages[1]->IncertVar[1].Ecrit(static_cast<std::size_t>(r), 0.1);
+    }
+    TFValeurs& f = Ouvre();
+    Controle<QTextEdit>(f, "Memo")->setPlainText("d=2*x\ne=d+x");
+    f.CompileMemo();
+    const TcodeGrandeur d = IndexNom("d");
+    const TcodeGrandeur e = IndexNom("e");
+    ASSERT_NE(d, grandeurInconnue);
+    ASSERT_NE(e, grandeurInconnue);
+    Controle<QTabWidget>(f, "Feuillets")->setCurrentWidget(Controle<QWidget>(f, "VariabSheet"));
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
+
+    Tape(grille, 2, 1, "20");
+    ASSERT_EQ(tabPages[1]->ValeurVar[1][2], 20);
+    const Tpage& page = *tabPages[1];
+    EXPECT_NEAR(page.ValeurVar[d][2], 0.04, 1e-15);
+    EXPECT_NEAR(page.IncertVar[d][2], 2e-4, 1e-15);
+    // e = d + x, their uncertainties taken apart: √(0.2² + 0.1²) mm.
+    EXPECT_NEAR(page.IncertVar[e][2], std::sqrt(0.05) * 1e-3, 1e-15);
+    EXPECT_NEAR(page.IncertVar[1][2], 0.1, 1e-15);
 }
 
 TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
