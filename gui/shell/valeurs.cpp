@@ -456,9 +456,12 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
 
 void TFValeurs::WMTavCalcul(int requete)
 {
-    if (requete == 1)
+    // The options also ask for it when the unit coefficients are switched: the buttons and the
+    // table's note then tell the option now in force.
+    if (requete == 1) {
         CompileMemo();
-    else if (requete == 2)
+        AffUniteSI();
+    } else if (requete == 2)
         CalculSimulation();
 }
 

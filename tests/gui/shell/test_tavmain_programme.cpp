@@ -692,6 +692,53 @@ TEST_F(DocumentsProgramme, OptionsTheDocumentKeepsMakeExitAsk)
     ReglagesEssai();
 }
 
+// The unit coefficients switched in Options are shown at once by the table of the quantities:
+// its buttons tell the option in force, and its note that the calculations leave the units' prefixes
+// aside is shown only while they do.
+TEST_F(DocumentsProgramme, TheTableTellsTheUnitCoefficientsChosenInOptions)
+{
+    RazDocument();
+    for (const char* n : {"t", "x"}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(n), QStringLiteral("ms"), QString(), Variable);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    ASSERT_TRUE(NouvellePage());
+    tabPages[1]->EcritNmes(3);
+    for (int i = 0; i < 3; ++i) {
+        tabPages[1]->ValeurVar[0][i] = i;
+        tabPages[1]->ValeurVar[1][i] = 2 * i;
+    }
+    const QString chemin = Chemin("prefixes.tw3");
+    ASSERT_TRUE(EcritFichierTw3(chemin));
+    RazDocument();
+    Ouvre(chemin);
+    AttendGraphe();
+    Commande("GrandeursItem")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(FValeurs, nullptr);
+    const auto* note = FValeurs->findChild<QWidget*>(QStringLiteral("UniteSILabelVariab"));
+    const auto* bouton = FValeurs->findChild<QToolButton*>(QStringLiteral("UniteSIBtnBis"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(bouton, nullptr);
+    ASSERT_FALSE(uniteSIActive);
+    EXPECT_FALSE(note->isHidden());
+    for (const bool avec : {true, false}) {
+        SCOPED_TRACE(avec);
+        QuandModal<TOptionsDlg>([](TOptionsDlg* d) {
+            d->findChild<QAbstractButton*>(QStringLiteral("calculateWhileAccountingForUnitPrefixes"))->click();
+            d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("OptionsItem")->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(uniteSIActive, avec);
+        EXPECT_EQ(note->isHidden(), avec);
+        EXPECT_EQ(bouton->toolTip().toStdString(), avec ? "Calculation WITH the unit coefficients"
+                                                        : "Calculation WITHOUT the unit coefficients");
+    }
+}
+
 // Edit > Automatic backup recovery replaces the document as an open does: with no autosave file
 // the user is told and keeps what they typed; with one, the save question comes first, and Cancel
 // keeps the document, its name and its change.
