@@ -259,6 +259,19 @@ void evaluation::SignalSurLignes(Telement* p)
     }
 }
 
+namespace {
+
+// The value of a constant on a page as the formulas read it there: an experimental one in SI
+// only under the option that calculates in SI units (its per-page array is always in SI).
+double ValeurSurPage(const Tgrandeur& g, int page)
+{
+    const double v = g.valeurPage[static_cast<std::size_t>(page)];
+    const bool experimentale = g.fonct == nullptr || g.fonct->genreC == g_experimentale;
+    return experimentale && !uniteSIActive && g.coeffSI != 0 ? v / g.coeffSI : v;
+}
+
+} // namespace
+
 void evaluation::SignalSurPages(Telement* p)
 {
     p->valeurGlb = NaN;
@@ -268,14 +281,14 @@ void evaluation::SignalSurPages(Telement* p)
     const Tgrandeur& gy = *p->varx;
     const Tgrandeur* abscisse =
         NbreConst > 0 && tabGrandeurs[indexConst[0]] ? tabGrandeurs[indexConst[0]] : &gy;
-    double mini = gy.valeurPage[1];
+    double mini = ValeurSurPage(gy, 1);
     double maxi = mini;
-    double xMini = abscisse->valeurPage[1];
+    double xMini = ValeurSurPage(*abscisse, 1);
     double xMaxi = xMini;
     double q = mini * mini;
     for (int page = 2; page <= nbre; ++page) {
-        const double y = gy.valeurPage[static_cast<std::size_t>(page)];
-        const double x = abscisse->valeurPage[static_cast<std::size_t>(page)];
+        const double y = ValeurSurPage(gy, page);
+        const double x = ValeurSurPage(*abscisse, page);
         if (y < mini) {
             mini = y;
             xMini = x;

@@ -336,6 +336,13 @@ void TuniteCalc::CalcFonctionGlb(const Telement& p)
         CalcUnite(p.OperandGlb.get());
         break;
     case Position:
+        // Over the pages, POS gives the abscissa of the pages, their first constant.
+        if (p.varx && p.varx->genreG != Variable && NbreConst > 0 && tabGrandeurs[indexConst[0]]) {
+            RecopieUnite(UniteDe(tabGrandeurs[indexConst[0]]));
+            break;
+        }
+        RecopieUnite(UniteDe(p.varx));
+        break;
     case Efficace:
     case EfficaceAll:
     case RmsInstantanee:

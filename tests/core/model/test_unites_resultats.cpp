@@ -98,3 +98,36 @@ TEST_F(UnitesResultats, LesResultatsDesColonnesPrefixeesSontEnSI)
 }
 
 } // namespace
+
+namespace {
+
+// POS over the pages gives the abscissa of the pages, their first constant, where a per-page
+// quantity is highest: in that constant's unit, in SI only under the SI option.
+TEST_F(UnitesResultats, LaPositionSurLesPagesEstDansLUniteDeLAbscisse)
+{
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si);
+        RazDocument();
+        uniteSIActive = si;
+        Donnee("t", "s");
+        Donnee("e", "ms", Constante);
+        Donnee("c", "mV", Constante);
+        Pages(3, 2);
+        const double ordonnees[] = {0, 5, 9, 1};
+        for (int p = 1; p <= 3; ++p) {
+            tabPages[p]->ValeurConst[IndexGrandeur("e")] = 10.0 * p;
+            tabPages[p]->ValeurConst[IndexGrandeur("c")] = ordonnees[p];
+        }
+        Memo({"p=POS(c,c,MAXI)", "q=POS(c,c,MINI)"});
+        // The highest c is on page 2, at e = 20 ms; the lowest on page 3, at 30 ms.
+        for (const auto& [nom, ms] : {std::pair{"p", 20.0}, std::pair{"q", 30.0}}) {
+            SCOPED_TRACE(nom);
+            const int g = IndexNom(QString::fromLatin1(nom));
+            ASSERT_NE(g, grandeurInconnue);
+            EXPECT_EQ(tabGrandeurs[g]->nomUnite().toStdString(), si ? "s" : "ms");
+            EXPECT_NEAR(ValeurPage(nom), si ? ms / 1000 : ms, 1e-12);
+        }
+    }
+}
+
+} // namespace
