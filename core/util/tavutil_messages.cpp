@@ -79,11 +79,13 @@ QString CheminProgrammeCourant()
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
-// The program keeps two document backups in the temporary folder: emptying it must spare them.
+// The program keeps document backups in the temporary folder: the autosave, and the copy each
+// running program makes before a grouping ("Grouper-....TW3"). Emptying it must spare them.
 bool EstSauvegardeDocument(const QString& nom)
 {
     return nom.compare(QLatin1String("Tavinexo.tw3"), Qt::CaseInsensitive) == 0 ||
-           nom.compare(QLatin1String("Grouper.TW3"), Qt::CaseInsensitive) == 0;
+           (nom.startsWith(QLatin1String("Grouper"), Qt::CaseInsensitive) &&
+            nom.endsWith(QLatin1String(".TW3"), Qt::CaseInsensitive));
 }
 
 bool EstRepertoireTemporairePropre(const QString& dossier)

@@ -32,12 +32,14 @@
 #include "util/tavutil_messages.h"
 #include "util/travail_long.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolButton>
 
 #include <algorithm>
@@ -153,6 +155,8 @@ TpanneauPages::TpanneauPages(TFTavinexoMain& cadre) : QObject(&cadre), cadre_(ca
     connect(ui.MenuPage, &QMenu::aboutToShow, this, &TpanneauPages::MajMenuPages);
     connect(ui.PageNewItem, &QMenu::aboutToShow, this, &TpanneauPages::MajMenuNouveau);
 }
+
+TpanneauPages::~TpanneauPages() = default;
 
 bool TpanneauPages::eventFilter(QObject* objet, QEvent* evenement)
 {
@@ -355,12 +359,26 @@ void TpanneauPages::PageSelectItemClick()
 
 QString TpanneauPages::FichierGroupement() const
 {
-    return repertoireTemp + QStringLiteral("Grouper.TW3");
+    return copieGroupement_ ? copieGroupement_->fileName() : QString();
 }
 
 bool TpanneauPages::SauveAvantGroupement()
 {
-    // The undo of a grouping reads this copy back: without it, it would read an older one.
+    // The undo of a grouping reads this copy back: without it, it would read an older one. The
+    // name is taken once, the file made empty at once so that no other copy of the program takes
+    // it; each grouping then writes it again.
+    if (!copieGroupement_) {
+        auto copie = std::make_unique<QTemporaryFile>(repertoireTemp + QStringLiteral("Grouper-XXXXXX.TW3"));
+        if (!copie->open()) {
+            AfficheErreur(QStringLiteral("Cannot create a file in the temporary folder %1: the pages were "
+                                         "not grouped.")
+                              .arg(QDir::toNativeSeparators(repertoireTemp)),
+                          0);
+            return false;
+        }
+        copie->close();
+        copieGroupement_ = std::move(copie);
+    }
     try {
         return EcritFichierTw3(FichierGroupement(), TmodeEcritureTw3::copie);
     } catch (const EErreur& erreur) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QStatusBar;
+class QTemporaryFile;
 class QToolButton;
 class TFTavinexoMain;
 class TSelectPageDlg;
@@ -18,6 +20,7 @@ class TpanneauPages : public QObject {
     Q_OBJECT
 public:
     explicit TpanneauPages(TFTavinexoMain& cadre);
+    ~TpanneauPages() override;
 
     QToolButton* PageDebutBtn;
     QToolButton* PagePrecBtn;
@@ -65,9 +68,14 @@ private:
     TFTavinexoMain& cadre_;
     // The quantities window on its "Parameters" sheet (when it exists), shown and made when asked.
     void MontreParametres(bool montrer);
-    // The document written to "Grouper.TW3" of the temporary folder before a grouping; false,
-    // the user told, when it could not be.
+    // The document written to this copy's own file of the temporary folder before a grouping;
+    // false, the user told, when it could not be.
     bool SauveAvantGroupement();
+    // That file, named "Grouper-....TW3" when first needed and removed with the panel: the
+    // temporary folder is the user's, shared by every copy of the program he runs, and the undo of
+    // a grouping must read back this document, never one another copy grouped meanwhile. Empty
+    // before the first grouping.
     QString FichierGroupement() const;
     void AnnuleGroupement();
+    std::unique_ptr<QTemporaryFile> copieGroupement_;
 };

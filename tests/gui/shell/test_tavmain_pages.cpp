@@ -2,6 +2,7 @@
 #include "grille_test.h"
 
 #include "io/rapport.h"
+#include "io/tw3_ecriture.h"
 #include "model/compile_undo.h"
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
@@ -9,6 +10,7 @@
 #include "shell/valeurs_grille.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -377,7 +379,7 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     Commande("PageGrouperItem")->trigger();
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(tabPages[1]->nmes(), 12);
-    EXPECT_TRUE(QFile::exists(repertoireTemp + "Grouper.TW3"));
+    EXPECT_EQ(QDir(repertoireTemp).entryList({"Grouper*.TW3"}).size(), 1);
     EXPECT_TRUE(modifDonnees);
 
     Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
@@ -393,6 +395,57 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     EXPECT_TRUE(cadre->windowTitle().contains("mesures.tw3"));
     // The pages typed before the grouping are back, still not in their file: Exit asks.
     EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
+// The temporary folder is shared by every copy of the program the user runs (a second one is
+// started beside the first with /N): the undo of a grouping gives back this document's pages, not
+// those another copy grouped meanwhile, and leaves that copy's files alone.
+TEST_F(PanneauPages, AnnulerUnGroupementRelitSaCopieEtNonCelleDUnAutreProgramme)
+{
+    Document(3, 4);
+    // The document of the other copy: the same quantities, other values and comments.
+    for (int p = 1; p <= 3; ++p) {
+        tabPages[p]->ValeurVar[1][3] = -1.0;
+        tabPages[p]->CommentaireP = QStringLiteral("other run");
+    }
+    const QString autre = dossier.filePath("autre.tw3");
+    ASSERT_TRUE(EcritFichierTw3(autre, TmodeEcritureTw3::copie));
+    for (int p = 1; p <= 3; ++p) {
+        tabPages[p]->ValeurVar[1][3] = 10.0 * p + 3;
+        tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
+    }
+    CreeAvecGrandeurs();
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    Commande("PageGrouperItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    const QStringList autresCopies = {"Grouper-autre12.TW3", "Grouper.TW3"};
+    for (const QString& nom : autresCopies) {
+        QFile::remove(repertoireTemp + nom);
+        ASSERT_TRUE(QFile::copy(autre, repertoireTemp + nom));
+    }
+
+    Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    ASSERT_EQ(NbrePages, 3);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(tabPages[p]->ValeurVar[1][3], 10.0 * p + 3) << p;
+        EXPECT_EQ(tabPages[p]->CommentaireP, QStringLiteral("run %1").arg(p));
+    }
+    // The frame gone, its copy goes with it; the other copy's files stay as they were.
+    cadre.reset();
+    QStringList restantes = QDir(repertoireTemp).entryList({"Grouper*.TW3"});
+    restantes.sort();
+    EXPECT_EQ(restantes, autresCopies);
+    QFile original(autre);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray attendu = original.readAll();
+    for (const QString& nom : autresCopies) {
+        QFile copie(repertoireTemp + nom);
+        ASSERT_TRUE(copie.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copie.readAll(), attendu) << nom.toStdString();
+    }
 }
 
 TEST_F(PanneauPages, GrouperGardeLesTextesEtLesColonnesLeurUniteEtLeursIncertitudes)
@@ -432,8 +485,9 @@ TEST_F(PanneauPages, GrouperGardeLesTextesEtLesColonnesLeurUniteEtLeursIncertitu
     ASSERT_EQ(NbrePages, 2);
 
     // Pages grouped into one: every row keeps its text, whatever order the rows end in.
-    QuandDialogue<QDialog>(
-        [](QDialog* dialogue) { QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
     Commande("PageGrouperItem")->trigger();
     ASSERT_EQ(NbrePages, 1);
     const Tpage& page = *tabPages[1];
