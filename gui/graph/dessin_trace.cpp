@@ -53,6 +53,33 @@ double Ecart(const Tmonde& m, double a, double b, bool ordonnee)
     return b - a;
 }
 
+// The caption of the gap from a to b on world m, named and written in what the scale measures:
+// the quantity's own unit on a linear scale, decades on a logarithmic one, decibels on a decibel
+// one and the inverse unit on an inverse one. The quantity's unit alone would call 40 dB "40 V".
+QString TexteEcart(const Tmonde& m, double a, double b)
+{
+    Tgrandeur& axe = *m.Axe;
+    const QString delta = QStringLiteral("\u03B4");
+    switch (m.Graduation) {
+    case gLog:
+        return delta + QStringLiteral("log(") + axe.nom + QStringLiteral(")=") +
+               FormatReelPrecision(std::log10(b / a));
+    case gInv: {
+        Tunite inverse(axe);
+        inverse.InverseUnite();
+        return delta + QStringLiteral("(1/") + axe.nom + QStringLiteral(")=") +
+               inverse.formatValeurEtUnite(1 / b - 1 / a);
+    }
+    case gdB:
+        return delta + axe.nom + u'=' + FormatReelSignificatif(20 * std::log10(b / a), 3) +
+               QStringLiteral(" dB");
+    case gLin:
+    case gBits:
+        break;
+    }
+    return axe.formatNomEtUnite(b - a, true);
+}
+
 // The value of a constant or parameter named nom; false (and nom cleared) when it names none.
 bool ValeurGuide(QString& nom, double& valeur)
 {
@@ -532,12 +559,12 @@ QString Tdessin::TexteLegende()
     }
     case tlEcartY:
         if (y2i != y1i && my.Axe != nullptr) {
-            return my.Axe->formatNomEtUnite(Ecart(my, y1, y2, true), true);
+            return TexteEcart(my, y1, y2);
         }
         break;
     case tlEcartX:
         if (x2i != x1i && mx.Axe != nullptr) {
-            return mx.Axe->formatNomEtUnite(Ecart(mx, x1, x2, false), true);
+            return TexteEcart(mx, x1, x2);
         }
         break;
     case tlNone:
