@@ -219,6 +219,44 @@ TEST_F(Dessin, GapCaptionsSpeakTheirScale)
     }
 }
 
+TEST_F(Dessin, TheEquationOfALineIsInTheScalesItIsStraightIn)
+{
+    // x from 10 to 1000 on a logarithmic abscissa (two decades over 200 pixels).
+    g.monde[mondeX].Graduation = gLog;
+    g.monde[mondeX].a = 100;
+    g.monde[mondeX].b = -96;
+    struct Cas {
+        const char* quoi;
+        Tgraduation graduationY;
+        double a, b; // pixel = a·(scale value) + b on world 1
+        double y1, y2;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        // y = 98 + 2·log10(x) passes through (10, 100) and (1000, 104).
+        {"semi-logarithmic", gLin, -1, 620, 100, 104, "y=98.00+2.000*log(x)"},
+        // log10(y) = −1 + log10(x) passes through (10, 1) and (1000, 100).
+        {"logarithmic on both axes", gLog, -100, 620, 1, 100, "log(y)=-1.000+1.000*log(x)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        g.Dessins.Clear();
+        g.monde[mondeY].Graduation = c.graduationY;
+        g.monde[mondeY].a = c.a;
+        g.monde[mondeY].b = c.b;
+        Tdessin* d = ligne({4, 520}, {204, 516});
+        d->x1 = 10;
+        d->x2 = 1000;
+        d->y1 = c.y1;
+        d->y2 = c.y2;
+        d->TexteLigne = tlEquation;
+        trace(*d);
+        ASSERT_NE(d->sousDessin, nullptr);
+        ASSERT_EQ(d->sousDessin->Texte.size(), 1);
+        EXPECT_EQ(d->sousDessin->Texte[0], QString::fromUtf8(c.texte));
+    }
+}
+
 TEST_F(Dessin, ACaptionReadFromADocumentIsTakenBackByItsLine)
 {
     Tdessin* d = ligne({100, 520}, {300, 320});
