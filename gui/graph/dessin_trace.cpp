@@ -53,6 +53,68 @@ double Ecart(const Tmonde& m, double a, double b, bool ordonnee)
     return b - a;
 }
 
+// Value v on the scale of world m, where a line drawn on it is straight.
+double ValeurSurEchelle(const Tmonde& m, double v)
+{
+    switch (m.Graduation) {
+    case gLog:
+        return std::log10(v);
+    case gInv:
+        return 1 / v;
+    case gdB:
+        return 20 * std::log10(v < m.MinidB ? m.MinidB : v);
+    case gLin:
+    case gBits:
+        break;
+    }
+    return v;
+}
+
+// The term of an equation standing for the scale value of world m's quantity.
+QString TermeSurEchelle(const Tmonde& m)
+{
+    const QString nom = m.Axe != nullptr ? m.Axe->nom : QString();
+    switch (m.Graduation) {
+    case gLog:
+        return QStringLiteral("log(") + nom + u')';
+    case gInv:
+        return QStringLiteral("(1/") + nom + u')';
+    case gdB:
+        return QStringLiteral("20*log(") + nom + u')';
+    case gLin:
+    case gBits:
+        break;
+    }
+    return nom;
+}
+
+// The caption of the gap from a to b on world m, named and written in what the scale measures:
+// the quantity's own unit on a linear scale, decades on a logarithmic one, decibels on a decibel
+// one and the inverse unit on an inverse one. The quantity's unit alone would call 40 dB "40 V".
+QString TexteEcart(const Tmonde& m, double a, double b)
+{
+    Tgrandeur& axe = *m.Axe;
+    const QString delta = QStringLiteral("\u03B4");
+    switch (m.Graduation) {
+    case gLog:
+        return delta + QStringLiteral("log(") + axe.nom + QStringLiteral(")=") +
+               FormatReelPrecision(std::log10(b / a));
+    case gInv: {
+        Tunite inverse(axe);
+        inverse.InverseUnite();
+        return delta + QStringLiteral("(1/") + axe.nom + QStringLiteral(")=") +
+               inverse.formatValeurEtUnite(1 / b - 1 / a);
+    }
+    case gdB:
+        return delta + axe.nom + u'=' + FormatReelSignificatif(20 * std::log10(b / a), 3) +
+               QStringLiteral(" dB");
+    case gLin:
+    case gBits:
+        break;
+    }
+    return axe.formatNomEtUnite(b - a, true);
+}
+
 // The value of a constant or parameter named nom; false (and nom cleared) when it names none.
 bool ValeurGuide(QString& nom, double& valeur)
 {
@@ -519,11 +581,14 @@ QString Tdessin::TexteLegende()
         const bool xDistincts = std::abs(x2i - x1i) > 1;
         const bool yDistincts = std::abs(y2i - y1i) > 1;
         if (xDistincts && yDistincts) {
-            const double a = (y2 - y1) / (x2 - x1);
-            const double b = y2 - a * x2;
-            const QString nomY = my.Axe != nullptr ? my.Axe->nom : QString();
-            const QString nomX = mx.Axe != nullptr ? mx.Axe->nom : QString();
-            return nomY + u'=' + FormatReelPrecision(b) + u'+' + FormatReelPrecision(a) + u'*' + nomX;
+            // The line drawn is straight in the scale's values: on a logarithmic axis its
+            // equation is in log(x), not in x, or it would describe another curve.
+            const double sx1 = ValeurSurEchelle(mx, x1);
+            const double sx2 = ValeurSurEchelle(mx, x2);
+            const double a = (ValeurSurEchelle(my, y2) - ValeurSurEchelle(my, y1)) / (sx2 - sx1);
+            const double b = ValeurSurEchelle(my, y2) - a * sx2;
+            return TermeSurEchelle(my) + u'=' + FormatReelPrecision(b) + u'+' + FormatReelPrecision(a) +
+                   u'*' + TermeSurEchelle(mx);
         }
         if (xDistincts) {
             return my.Axe != nullptr ? my.Axe->formatNomEtUnite((y1 + y2) / 2, false) : QString();
@@ -532,12 +597,12 @@ QString Tdessin::TexteLegende()
     }
     case tlEcartY:
         if (y2i != y1i && my.Axe != nullptr) {
-            return my.Axe->formatNomEtUnite(Ecart(my, y1, y2, true), true);
+            return TexteEcart(my, y1, y2);
         }
         break;
     case tlEcartX:
         if (x2i != x1i && mx.Axe != nullptr) {
-            return mx.Axe->formatNomEtUnite(Ecart(mx, x1, x2, false), true);
+            return TexteEcart(mx, x1, x2);
         }
         break;
     case tlNone:

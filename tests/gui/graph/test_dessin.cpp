@@ -170,6 +170,93 @@ TEST_F(Dessin, SlopeOnALogarithmicAbscissa)
     EXPECT_DOUBLE_EQ(ValeurFinale(d->sousDessin->Texte[0]), 2);
 }
 
+TEST_F(Dessin, GapCaptionsSpeakTheirScale)
+{
+    // A gap measured on a scale that is not linear is not a difference of the quantity: its
+    // caption must not carry the quantity's unit. x is in hertz, y in volts.
+    x->AffecteNomUnite(QStringLiteral("Hz"));
+    y->AffecteNomUnite(QStringLiteral("V"));
+    struct Cas {
+        const char* quoi;
+        TtexteLigne genre;
+        TindiceMonde monde;
+        Tgraduation graduation;
+        double a, b; // pixel = a·(scale value) + b on that world
+        double debut, fin;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        // 20·log10(100/1) = 40 dB.
+        {"decibel ordinate", tlEcartY, mondeY, gdB, -2, 620, 1, 100, "\u03B4y=40.0 dB"},
+        {"decibel abscissa", tlEcartX, mondeX, gdB, 2, 4, 10, 1000, "\u03B4x=40.0 dB"},
+        // log10(1000/1) = 3 decades.
+        {"logarithmic ordinate", tlEcartY, mondeY, gLog, -100, 620, 1, 1000, "\u03B4log(y)=3.000"},
+        // 1/20 − 1/10 = −0.05 s.
+        {"inverse abscissa", tlEcartX, mondeX, gInv, -2000, 300, 10, 20, "\u03B4(1/x)=-50 ms"},
+        {"linear ordinate", tlEcartY, mondeY, gLin, -1, 620, 100, 300, "\u03B4y=200 V"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        g.Dessins.Clear();
+        Tmonde& m = g.monde[static_cast<std::size_t>(c.monde)];
+        const Tgraduation graduation = m.Graduation;
+        const double a = m.a;
+        const double b = m.b;
+        m.Graduation = c.graduation;
+        m.a = c.a;
+        m.b = c.b;
+        Tdessin* d = ligne({100, 520}, {300, 320});
+        (c.monde == mondeX ? d->x1 : d->y1) = c.debut;
+        (c.monde == mondeX ? d->x2 : d->y2) = c.fin;
+        d->TexteLigne = c.genre;
+        trace(*d);
+        m.Graduation = graduation;
+        m.a = a;
+        m.b = b;
+        ASSERT_NE(d->sousDessin, nullptr);
+        ASSERT_EQ(d->sousDessin->Texte.size(), 1);
+        EXPECT_EQ(d->sousDessin->Texte[0], QString::fromUtf8(c.texte));
+    }
+}
+
+TEST_F(Dessin, TheEquationOfALineIsInTheScalesItIsStraightIn)
+{
+    // x from 10 to 1000 on a logarithmic abscissa (two decades over 200 pixels).
+    g.monde[mondeX].Graduation = gLog;
+    g.monde[mondeX].a = 100;
+    g.monde[mondeX].b = -96;
+    struct Cas {
+        const char* quoi;
+        Tgraduation graduationY;
+        double a, b; // pixel = a·(scale value) + b on world 1
+        double y1, y2;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        // y = 98 + 2·log10(x) passes through (10, 100) and (1000, 104).
+        {"semi-logarithmic", gLin, -1, 620, 100, 104, "y=98.00+2.000*log(x)"},
+        // log10(y) = −1 + log10(x) passes through (10, 1) and (1000, 100).
+        {"logarithmic on both axes", gLog, -100, 620, 1, 100, "log(y)=-1.000+1.000*log(x)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        g.Dessins.Clear();
+        g.monde[mondeY].Graduation = c.graduationY;
+        g.monde[mondeY].a = c.a;
+        g.monde[mondeY].b = c.b;
+        Tdessin* d = ligne({4, 520}, {204, 516});
+        d->x1 = 10;
+        d->x2 = 1000;
+        d->y1 = c.y1;
+        d->y2 = c.y2;
+        d->TexteLigne = tlEquation;
+        trace(*d);
+        ASSERT_NE(d->sousDessin, nullptr);
+        ASSERT_EQ(d->sousDessin->Texte.size(), 1);
+        EXPECT_EQ(d->sousDessin->Texte[0], QString::fromUtf8(c.texte));
+    }
+}
+
 TEST_F(Dessin, ACaptionReadFromADocumentIsTakenBackByItsLine)
 {
     Tdessin* d = ligne({100, 520}, {300, 320});
