@@ -172,6 +172,15 @@ void TFgrapheVariab::CreeAnimation()
             Graphes[1]->modif.fixe(gmOptions, true);
             RepaintGraphe(1);
         });
+    // Save keeps the speed and these boxes with the animation: a change of them while it is
+    // chosen is one Exit asks about.
+    const auto reglageChange = [this] {
+        if (AnimationEnCours() && !majFichierEnCours && pageCourante > 0)
+            modifDonnees = true;
+    };
+    for (QCheckBox* boite : {ui->BoucleCB, ui->TraceCB, ui->LignePointCB, ui->TitreAnimCB})
+        connect(boite, &QCheckBox::clicked, this, reglageChange);
+    connect(ui->NbreTickBar, &QAbstractSlider::actionTriggered, this, reglageChange);
     ui->VideoTrackBar->setMinimum(1);
     connect(ui->VideoTrackBar, &QSlider::valueChanged, this, &TFgrapheVariab::VideoTrackBarChange);
 

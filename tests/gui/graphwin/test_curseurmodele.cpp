@@ -9,6 +9,7 @@
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/savepositiondlg.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/inifile.h"
 #include "util/tavutil_nombres.h"
 
@@ -404,6 +405,35 @@ TEST_F(TableMarqueurs, ACommentIsKeptForAReadValueAndLostForATangent)
     CurseurModeleDlg->close();
     EXPECT_EQ(Marqueurs()[0]->commentaire, QStringLiteral("first"));
     EXPECT_TRUE(Marqueurs()[1]->commentaire.isEmpty());
+}
+
+// Save keeps the markers and their comments: each change the table makes to them is one Exit
+// asks about, and an entry that changes nothing is not.
+TEST_F(TableMarqueurs, EveryChangeOfTheMarkersMadeInTheTableIsOneToSave)
+{
+    AjouteMarqueur(lrReticule, 1, 4);
+    AjouteMarqueur(lrTangente, 2, 7);
+    OuvreTable();
+    const struct {
+        const char* quoi;
+        std::function<void()> action;
+        bool change;
+    } cas[] = {
+        {"Enter in the comment column", [&] { Tape(2, 2, QStringLiteral("note")); }, false},
+        {"comment kept at closing", [&] { CurseurModeleDlg->close(); }, true},
+        {"closed again unchanged", [&] { CurseurModeleDlg->show(); CurseurModeleDlg->close(); }, false},
+        {"marker moved", [&] { CurseurModeleDlg->show(); Tape(0, 2, QStringLiteral("4")); }, true},
+        {"marker added", [&] { Tape(0, 4, QStringLiteral("2")); }, true},
+        {"Reset tangents", [&] { C<QPushButton>("RaztangenteBtn")->click(); }, true},
+        {"Reset markers", [&] { C<QPushButton>("RazBtn")->click(); }, true},
+        {"Reset markers with none left", [&] { C<QPushButton>("RazBtn")->click(); }, false},
+    };
+    for (const auto& c : cas) {
+        modifDonnees = false;
+        c.action();
+        EXPECT_EQ(bool(modifDonnees), c.change) << c.quoi;
+    }
+    EXPECT_EQ(Marqueurs().Count(), 0);
 }
 
 TEST_F(TableMarqueurs, TheFitCrosshairsOpenTheTableWhenAModelCurveExists)

@@ -9,6 +9,7 @@
 #include "graph/dessin.h"
 #include "graph/optionlignedlg.h"
 #include "graphwin/choixtangente.h"
+#include "graphwin/zoommanuel.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -887,5 +889,50 @@ TEST_F(GrapheCadre, ChangingTheFitIntervalFromTheBoundsMenuIsAChangeToSave)
         EXPECT_EQ(page.Debut[1], c.debut);
         EXPECT_EQ(page.Fin[1], c.fin);
         EXPECT_TRUE(modifDonnees);
+    }
+}
+
+// Save keeps the scale a user locks or unlocks in the manual scale dialog, the automatic plotting
+// of the models, and the speed and boxes of the animation chosen: each is a change Exit asks
+// about; a dialog cancelled is none.
+TEST_F(GrapheCadre, TheScaleTheAutomaticPlottingAndTheAnimationSettingsAreChangesToSave)
+{
+    const auto echelle = [this](const char* bouton) {
+        return [this, bouton] {
+            QuandModal<TZoomManuelDlg>([bouton](TZoomManuelDlg* d) {
+                d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+            });
+            Item("ZoomManuelBtn")->trigger();
+        };
+    };
+    const auto clique = [](const char* boite) {
+        return [boite] { Dans<QAbstractButton>(FgrapheVariab, boite)->click(); };
+    };
+    struct Cas {
+        const char* commande;
+        std::function<void()> fait;
+        bool change;
+    };
+    const Cas cas[] = {
+        {"manual scale cancelled", echelle("CancelBtn"), false},
+        {"manual scale locked", echelle("OKBtn"), true},
+        {"automatic scale from the dialog", echelle("ZoomAutoBtn"), true},
+        {"fit panel opened", [] { FgrapheVariab->AffichePanelModele(true); }, false},
+        {"automatic plotting unchecked", clique("TraceAutoCB"), true},
+        {"fit panel closed", [] { FgrapheVariab->AffichePanelModele(false); }, false},
+        {"time animation chosen", [this] { Choisit("AnimBtn", "AnimationTemps"); }, true},
+        {"loop", clique("BoucleCB"), true},
+        {"trail", clique("TraceCB"), true},
+        {"lines kept", clique("LignePointCB"), true},
+        {"speed", [] { QTest::keyClick(Dans<QSlider>(FgrapheVariab, "NbreTickBar"), Qt::Key_Right); }, true},
+        {"next frame", clique("AvanceBtn"), false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        QTRY_VERIFY(G(1).modif.vide());
+        modifDonnees = false;
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        c.fait();
+        EXPECT_EQ(cadre->ChangementsNonSauves(), c.change);
     }
 }
