@@ -84,6 +84,17 @@ protected:
     }
 };
 
+// Two pages of the same straight line.
+class TableMarqueursPages : public TableMarqueurs {
+protected:
+    void Document() override
+    {
+        Pages(2, 20);
+        Droite(*tabPages[1], 3, 1);
+        Droite(*tabPages[2], 3, 1);
+    }
+};
+
 TEST(SaisieMarqueur, CommasBetweenDigitsAreDecimalPointsAndBadTextIsNaN)
 {
     InitialisationCompile();
@@ -434,6 +445,35 @@ TEST_F(TableMarqueurs, EveryChangeOfTheMarkersMadeInTheTableIsOneToSave)
         EXPECT_EQ(bool(modifDonnees), c.change) << c.quoi;
     }
     EXPECT_EQ(Marqueurs().Count(), 0);
+}
+
+// The table left open while another page is shown shows that page's markers: a value typed over
+// a row moves the marker the row shows, and a comment typed goes with the page it was typed on.
+// A document that comes takes the table of the one before away.
+TEST_F(TableMarqueursPages, TheOpenTableFollowsThePageShownAndGoesWithItsDocument)
+{
+    AjouteMarqueur(lrReticule, 1, 4);
+    auto autre = std::make_unique<Tequivalence>(0, 0, 0, 0, 7, 22, 1, &G1());
+    autre->ligneRappel = lrReticule;
+    G1().Equivalences[2].Add(std::move(autre));
+    OuvreTable();
+    ASSERT_EQ(Cellule(0, 2), FormatReelPrecision(1));
+    T().item(2, 2)->setText(QStringLiteral("first page"));
+
+    ChangePageCourante(2);
+    EXPECT_EQ(Marqueurs()[0]->commentaire, QStringLiteral("first page"));
+    EXPECT_EQ(Cellule(0, 2), FormatReelPrecision(7));
+    Tape(0, 2, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(G1().Equivalences[2][0]->ve, 4);
+    EXPECT_DOUBLE_EQ(Marqueurs()[0]->ve, 1);
+
+    ChangePageCourante(1);
+    EXPECT_EQ(Cellule(0, 2), FormatReelPrecision(1));
+    EXPECT_EQ(Cellule(2, 2), QStringLiteral("first page"));
+
+    EnvoieMajDirect(fenetre.get(), MajDebutFichier);
+    EXPECT_FALSE(CurseurModeleDlg->isVisible());
+    EnvoieMajDirect(fenetre.get(), MajFinFichier);
 }
 
 TEST_F(TableMarqueurs, TheFitCrosshairsOpenTheTableWhenAModelCurveExists)
