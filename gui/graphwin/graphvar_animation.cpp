@@ -344,7 +344,9 @@ void TFgrapheVariab::InitAnimationTemps()
         codeTemps = 0;
         debutTemps = Lu(page->ValeurVar[0], 0);
         finTemps = Lu(page->ValeurVar[0], lignes - 1);
-        nbrePasAnim = std::clamp(lignes, 16, 128);
+        // A short page is stepped row by row: sixteen steps over fewer rows showed some rows
+        // twice, and a step forward then left the picture as it was.
+        nbrePasAnim = lignes < 16 ? std::max(lignes, 2) : std::min(lignes, 128);
     } else {
         codeTemps = t;
         debutTemps = tabPages[1] ? tabPages[1]->ValeurConst[t] : std::nan("");
