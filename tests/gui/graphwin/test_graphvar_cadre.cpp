@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -935,4 +936,36 @@ TEST_F(GrapheCadre, TheScaleTheAutomaticPlottingAndTheAnimationSettingsAreChange
         c.fait();
         EXPECT_EQ(cadre->ChangementsNonSauves(), c.change);
     }
+}
+
+// A click on an axis that does not drag it leaves the scale automatic and the document as it was;
+// a drag of the axis sets the scale, which Save keeps.
+TEST_F(GrapheCadre, AClickOnAnAxisLeavesTheScaleAndADragChangesIt)
+{
+    TgrapheTav& g = G(1);
+    QTRY_VERIFY(g.modif.vide());
+    const QRect plot = g.LimiteCourbe;
+    const QPoint axeX(plot.left() + 3 * plot.width() / 4, plot.bottom() + 6);
+    const QPoint axeY(plot.left() - 6, plot.center().y());
+    const auto echelle = [&g] {
+        return std::tuple{g.monde[mondeX].mini, g.monde[mondeX].maxi, g.monde[mondeY].mini, g.monde[mondeY].maxi,
+                          g.useDefaut, g.useDefautX};
+    };
+    const auto avant = echelle();
+    for (const QPoint p : {axeX, axeY}) {
+        SCOPED_TRACE(p.x());
+        modifDonnees = false;
+        QTest::mouseClick(Boite(1), Qt::LeftButton, {}, p);
+        QTRY_VERIFY(g.modif.vide());
+        EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+        EXPECT_EQ(echelle(), avant);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+    }
+    QTest::mousePress(Boite(1), Qt::LeftButton, {}, axeX);
+    ASSERT_EQ(FgrapheVariab->Curseur, curXMaxi);
+    QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, axeX + QPoint(40, 0));
+    QTRY_VERIFY(g.modif.vide());
+    EXPECT_TRUE(g.useDefautX);
+    EXPECT_NE(g.monde[mondeX].maxi, std::get<1>(avant));
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
