@@ -15,6 +15,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "util/grilletextes.h"
 #include "util/inifile.h"
@@ -345,8 +346,13 @@ void TCurseurModeleDlg::FormClose()
                              e.ligneRappel == lrY;
         if (!lecture)
             continue;
-        if (const QTableWidgetItem* item = ui->Tableau->item(k + lignesFixes, 2))
-            e.commentaire = item->text();
+        const QTableWidgetItem* item = ui->Tableau->item(k + lignesFixes, 2);
+        if (item == nullptr || item->text() == e.commentaire)
+            continue;
+        // Save keeps the comment: a new one is a change Exit asks about.
+        e.commentaire = item->text();
+        if (pageCourante > 0)
+            modifDonnees = true;
     }
 }
 
@@ -380,6 +386,9 @@ void TCurseurModeleDlg::SupprimeMarqueurs(std::initializer_list<TligneRappel> ge
                     if (G1.EquivalenceCourante == liste[k])
                         G1.EquivalenceCourante = nullptr;
                     liste.Delete(k);
+                    // Save keeps the markers: one taken away is a change Exit asks about.
+                    if (pageCourante > 0)
+                        modifDonnees = true;
                 }
         }
         G1.modif.fixe(gmOptions, true);

@@ -154,8 +154,11 @@ void TFgrapheVariab::ZoomManuelItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
-    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn, this))
-        RepaintGraphe(indexGrCourant);
+    if (!ZoomManuelGraphe(G, ui->ZoomManuelBtn, this))
+        return;
+    // The scale locked, or unlocked by the dialog's own button, is kept by a save.
+    MarqueEchelleSauvee(G);
+    RepaintGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::CoordonneesItemClick()

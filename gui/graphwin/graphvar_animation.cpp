@@ -172,6 +172,15 @@ void TFgrapheVariab::CreeAnimation()
             Graphes[1]->modif.fixe(gmOptions, true);
             RepaintGraphe(1);
         });
+    // Save keeps the speed and these boxes with the animation: a change of them while it is
+    // chosen is one Exit asks about.
+    const auto reglageChange = [this] {
+        if (AnimationEnCours() && !majFichierEnCours && pageCourante > 0)
+            modifDonnees = true;
+    };
+    for (QCheckBox* boite : {ui->BoucleCB, ui->TraceCB, ui->LignePointCB, ui->TitreAnimCB})
+        connect(boite, &QCheckBox::clicked, this, reglageChange);
+    connect(ui->NbreTickBar, &QAbstractSlider::actionTriggered, this, reglageChange);
     ui->VideoTrackBar->setMinimum(1);
     connect(ui->VideoTrackBar, &QSlider::valueChanged, this, &TFgrapheVariab::VideoTrackBarChange);
 
@@ -335,7 +344,9 @@ void TFgrapheVariab::InitAnimationTemps()
         codeTemps = 0;
         debutTemps = Lu(page->ValeurVar[0], 0);
         finTemps = Lu(page->ValeurVar[0], lignes - 1);
-        nbrePasAnim = std::clamp(lignes, 16, 128);
+        // A short page is stepped row by row: sixteen steps over fewer rows showed some rows
+        // twice, and a step forward then left the picture as it was.
+        nbrePasAnim = lignes < 16 ? std::max(lignes, 2) : std::min(lignes, 128);
     } else {
         codeTemps = t;
         debutTemps = tabPages[1] ? tabPages[1]->ValeurConst[t] : std::nan("");

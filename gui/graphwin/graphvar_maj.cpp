@@ -12,6 +12,7 @@
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/transfertgraphe.h"
+#include "graphwin/curseurmodele.h"
 #include "graphwin/gripsplitter.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
@@ -108,6 +109,14 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     // A document being read has its flags set once it is whole.
     if (!majFichierEnCours && code != MajDebutFichier)
         SuitDrapeauxPages();
+    // The open marker table is the page's shown: the comments typed in it go to the page left,
+    // and a row typed into is one of the markers it shows, not the marker of another page.
+    if (CurseurModeleDlg != nullptr && CurseurModeleDlg->isVisible()) {
+        if (code == MajAvantPage)
+            CurseurModeleDlg->FormClose();
+        else if (code == MajPage || code == MajAjoutPage || code == MajSupprPage)
+            CurseurModeleDlg->Remplit();
+    }
     TgrapheTav& G1 = *Graphes[1];
     // What a graph covered by another window still waits to make again when it shows: a page
     // change that needs nothing made again of its own keeps it.
@@ -559,6 +568,9 @@ void TFgrapheVariab::RazFenetre()
         G.OptionGraphe = optionGrapheDefaut;
         G.raz();
     }
+    // The marker table was the document's that goes.
+    if (CurseurModeleDlg != nullptr)
+        CurseurModeleDlg->hide();
 
     ui->IntersectionItem->setVisible(false);
     ui->intersectionTer->setVisible(false);

@@ -300,8 +300,11 @@ void TFgrapheVariab::CalculCurseurModele()
         return;
     const int page = pageCourante >= 1 && pageCourante < nbreListesEquivalence ? pageCourante : 0;
     TlisteEquivalence& liste = G1.Equivalences[static_cast<std::size_t>(page)];
+    // Save keeps the markers: one made or moved is a change Exit asks about.
+    bool change = true;
     if (r - 2 >= 0 && r - 2 < liste.Count()) {
         Tequivalence& e = *liste[r - 2];
+        change = e.ve != x || e.phe != y || e.ligneRappel != lrXdeY;
         e.ve = x;
         e.phe = y;
         e.ligneRappel = lrXdeY;
@@ -316,6 +319,8 @@ void TFgrapheVariab::CalculCurseurModele()
             T.setCurrentCell(r + 1, T.currentColumn());
         }
     }
+    if (change && pageCourante > 0)
+        modifDonnees = true;
     InvalideGraphe(1);
 }
 

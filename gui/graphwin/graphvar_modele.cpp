@@ -11,6 +11,7 @@
 #include "model/compile_expression.h"
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/mosaique.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
@@ -310,7 +311,12 @@ void TFgrapheVariab::MajBtnClick()
 
 void TFgrapheVariab::TraceAutoBtnClick()
 {
-    Graphes[1]->OptionModele.fixe(OmManuel, !ui->TraceAutoCB->isChecked());
+    TsetOptionModele& options = Graphes[1]->OptionModele;
+    const bool manuel = !ui->TraceAutoCB->isChecked();
+    // Save keeps the option: a change of it is one Exit asks about.
+    if (options.contient(OmManuel) != manuel && pageCourante > 0)
+        modifDonnees = true;
+    options.fixe(OmManuel, manuel);
 }
 
 void TFgrapheVariab::TrigoBtnClick()

@@ -492,20 +492,26 @@ void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt
     case curMove:
         AffecteCurseur(curSelect);
         break;
+    // A release where the axis last stood (a click on it, or the end of a drag already applied)
+    // changes nothing: the scale would be locked as it is, and the document changed for it.
     case curXMini:
     case curXMaxi:
-        G.changeEchelleX(X, xCurseur, Curseur == curXMaxi);
-        MarqueEchelleSauvee(G);
+        if (X != xCurseur) {
+            G.changeEchelleX(X, xCurseur, Curseur == curXMaxi);
+            MarqueEchelleSauvee(G);
+            G.modif.fixe(gmEchelle, true);
+        }
         AffecteCurseur(curSelect);
-        G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);
         break;
     case curYMini:
     case curYMaxi:
-        G.changeEchelleY(Y, yCurseur, Curseur == curYMaxi);
-        MarqueEchelleSauvee(G);
+        if (Y != yCurseur) {
+            G.changeEchelleY(Y, yCurseur, Curseur == curYMaxi);
+            MarqueEchelleSauvee(G);
+            G.modif.fixe(gmEchelle, true);
+        }
         AffecteCurseur(curSelect);
-        G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);
         break;
     case curSelect:

@@ -9,6 +9,7 @@
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/savepositiondlg.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/inifile.h"
 #include "util/tavutil_nombres.h"
 
@@ -80,6 +81,17 @@ protected:
         auto e = std::make_unique<Tequivalence>(0, 0, 0, 0, ve, phe, 1, &G1());
         e->ligneRappel = genre;
         Marqueurs().Add(std::move(e));
+    }
+};
+
+// Two pages of the same straight line.
+class TableMarqueursPages : public TableMarqueurs {
+protected:
+    void Document() override
+    {
+        Pages(2, 20);
+        Droite(*tabPages[1], 3, 1);
+        Droite(*tabPages[2], 3, 1);
     }
 };
 
@@ -404,6 +416,64 @@ TEST_F(TableMarqueurs, ACommentIsKeptForAReadValueAndLostForATangent)
     CurseurModeleDlg->close();
     EXPECT_EQ(Marqueurs()[0]->commentaire, QStringLiteral("first"));
     EXPECT_TRUE(Marqueurs()[1]->commentaire.isEmpty());
+}
+
+// Save keeps the markers and their comments: each change the table makes to them is one Exit
+// asks about, and an entry that changes nothing is not.
+TEST_F(TableMarqueurs, EveryChangeOfTheMarkersMadeInTheTableIsOneToSave)
+{
+    AjouteMarqueur(lrReticule, 1, 4);
+    AjouteMarqueur(lrTangente, 2, 7);
+    OuvreTable();
+    const struct {
+        const char* quoi;
+        std::function<void()> action;
+        bool change;
+    } cas[] = {
+        {"Enter in the comment column", [&] { Tape(2, 2, QStringLiteral("note")); }, false},
+        {"comment kept at closing", [&] { CurseurModeleDlg->close(); }, true},
+        {"closed again unchanged", [&] { CurseurModeleDlg->show(); CurseurModeleDlg->close(); }, false},
+        {"marker moved", [&] { CurseurModeleDlg->show(); Tape(0, 2, QStringLiteral("4")); }, true},
+        {"marker added", [&] { Tape(0, 4, QStringLiteral("2")); }, true},
+        {"Reset tangents", [&] { C<QPushButton>("RaztangenteBtn")->click(); }, true},
+        {"Reset markers", [&] { C<QPushButton>("RazBtn")->click(); }, true},
+        {"Reset markers with none left", [&] { C<QPushButton>("RazBtn")->click(); }, false},
+    };
+    for (const auto& c : cas) {
+        modifDonnees = false;
+        c.action();
+        EXPECT_EQ(bool(modifDonnees), c.change) << c.quoi;
+    }
+    EXPECT_EQ(Marqueurs().Count(), 0);
+}
+
+// The table left open while another page is shown shows that page's markers: a value typed over
+// a row moves the marker the row shows, and a comment typed goes with the page it was typed on.
+// A document that comes takes the table of the one before away.
+TEST_F(TableMarqueursPages, TheOpenTableFollowsThePageShownAndGoesWithItsDocument)
+{
+    AjouteMarqueur(lrReticule, 1, 4);
+    auto autre = std::make_unique<Tequivalence>(0, 0, 0, 0, 7, 22, 1, &G1());
+    autre->ligneRappel = lrReticule;
+    G1().Equivalences[2].Add(std::move(autre));
+    OuvreTable();
+    ASSERT_EQ(Cellule(0, 2), FormatReelPrecision(1));
+    T().item(2, 2)->setText(QStringLiteral("first page"));
+
+    ChangePageCourante(2);
+    EXPECT_EQ(Marqueurs()[0]->commentaire, QStringLiteral("first page"));
+    EXPECT_EQ(Cellule(0, 2), FormatReelPrecision(7));
+    Tape(0, 2, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(G1().Equivalences[2][0]->ve, 4);
+    EXPECT_DOUBLE_EQ(Marqueurs()[0]->ve, 1);
+
+    ChangePageCourante(1);
+    EXPECT_EQ(Cellule(0, 2), FormatReelPrecision(1));
+    EXPECT_EQ(Cellule(2, 2), QStringLiteral("first page"));
+
+    EnvoieMajDirect(fenetre.get(), MajDebutFichier);
+    EXPECT_FALSE(CurseurModeleDlg->isVisible());
+    EnvoieMajDirect(fenetre.get(), MajFinFichier);
 }
 
 TEST_F(TableMarqueurs, TheFitCrosshairsOpenTheTableWhenAModelCurveExists)

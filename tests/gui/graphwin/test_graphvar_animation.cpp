@@ -192,6 +192,23 @@ TEST_F(AnimationGraphe, EachStepOfTheTimeAnimationShowsTheNextRowAtItsInstant)
     EXPECT_EQ(page.NumeroAnim, 0);
 }
 
+// A page shorter than sixteen rows: each step forward shows the next row, none twice.
+TEST_F(AnimationGraphe, OnAShortPageEachStepShowsTheNextRow)
+{
+    tabPages[1]->EcritNmes(10);
+    Choisit("AnimBtn", "AnimationTemps");
+    ASSERT_TRUE(Panneau()->isVisible());
+    const Tpage& page = *tabPages[1];
+    Dans<QAbstractButton>(FgrapheVariab, "DebutBtn")->click();
+    EXPECT_EQ(page.NumeroAnim, 0);
+    for (int k = 1; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
+        EXPECT_EQ(page.NumeroAnim, k);
+        EXPECT_NEAR(FgrapheVariab->tempsCourant, k, 1e-9);
+    }
+}
+
 TEST_F(AnimationGraphe, AVideoPageShowsTheSecondGraphBesideTheTimeAnimation)
 {
     tabPages[1]->setNomFichierBitMap(QStringLiteral("chute.avi"));

@@ -9,6 +9,7 @@
 #include "graph/dessin.h"
 #include "graph/optionlignedlg.h"
 #include "graphwin/choixtangente.h"
+#include "graphwin/zoommanuel.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -37,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -888,4 +891,81 @@ TEST_F(GrapheCadre, ChangingTheFitIntervalFromTheBoundsMenuIsAChangeToSave)
         EXPECT_EQ(page.Fin[1], c.fin);
         EXPECT_TRUE(modifDonnees);
     }
+}
+
+// Save keeps the scale a user locks or unlocks in the manual scale dialog, the automatic plotting
+// of the models, and the speed and boxes of the animation chosen: each is a change Exit asks
+// about; a dialog cancelled is none.
+TEST_F(GrapheCadre, TheScaleTheAutomaticPlottingAndTheAnimationSettingsAreChangesToSave)
+{
+    const auto echelle = [this](const char* bouton) {
+        return [this, bouton] {
+            QuandModal<TZoomManuelDlg>([bouton](TZoomManuelDlg* d) {
+                d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+            });
+            Item("ZoomManuelBtn")->trigger();
+        };
+    };
+    const auto clique = [](const char* boite) {
+        return [boite] { Dans<QAbstractButton>(FgrapheVariab, boite)->click(); };
+    };
+    struct Cas {
+        const char* commande;
+        std::function<void()> fait;
+        bool change;
+    };
+    const Cas cas[] = {
+        {"manual scale cancelled", echelle("CancelBtn"), false},
+        {"manual scale locked", echelle("OKBtn"), true},
+        {"automatic scale from the dialog", echelle("ZoomAutoBtn"), true},
+        {"fit panel opened", [] { FgrapheVariab->AffichePanelModele(true); }, false},
+        {"automatic plotting unchecked", clique("TraceAutoCB"), true},
+        {"fit panel closed", [] { FgrapheVariab->AffichePanelModele(false); }, false},
+        {"time animation chosen", [this] { Choisit("AnimBtn", "AnimationTemps"); }, true},
+        {"loop", clique("BoucleCB"), true},
+        {"trail", clique("TraceCB"), true},
+        {"lines kept", clique("LignePointCB"), true},
+        {"speed", [] { QTest::keyClick(Dans<QSlider>(FgrapheVariab, "NbreTickBar"), Qt::Key_Right); }, true},
+        {"next frame", clique("AvanceBtn"), false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        QTRY_VERIFY(G(1).modif.vide());
+        modifDonnees = false;
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        c.fait();
+        EXPECT_EQ(cadre->ChangementsNonSauves(), c.change);
+    }
+}
+
+// A click on an axis that does not drag it leaves the scale automatic and the document as it was;
+// a drag of the axis sets the scale, which Save keeps.
+TEST_F(GrapheCadre, AClickOnAnAxisLeavesTheScaleAndADragChangesIt)
+{
+    TgrapheTav& g = G(1);
+    QTRY_VERIFY(g.modif.vide());
+    const QRect plot = g.LimiteCourbe;
+    const QPoint axeX(plot.left() + 3 * plot.width() / 4, plot.bottom() + 6);
+    const QPoint axeY(plot.left() - 6, plot.center().y());
+    const auto echelle = [&g] {
+        return std::tuple{g.monde[mondeX].mini, g.monde[mondeX].maxi, g.monde[mondeY].mini, g.monde[mondeY].maxi,
+                          g.useDefaut, g.useDefautX};
+    };
+    const auto avant = echelle();
+    for (const QPoint p : {axeX, axeY}) {
+        SCOPED_TRACE(p.x());
+        modifDonnees = false;
+        QTest::mouseClick(Boite(1), Qt::LeftButton, {}, p);
+        QTRY_VERIFY(g.modif.vide());
+        EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+        EXPECT_EQ(echelle(), avant);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+    }
+    QTest::mousePress(Boite(1), Qt::LeftButton, {}, axeX);
+    ASSERT_EQ(FgrapheVariab->Curseur, curXMaxi);
+    QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, axeX + QPoint(40, 0));
+    QTRY_VERIFY(g.modif.vide());
+    EXPECT_TRUE(g.useDefautX);
+    EXPECT_NE(g.monde[mondeX].maxi, std::get<1>(avant));
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
