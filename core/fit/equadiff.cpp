@@ -557,6 +557,10 @@ void AffecteEntreesEquaDiff(double x, TCodePage page)
     const auto ligne = static_cast<std::size_t>(b);
     for (int e = 0; e < NbreEntreesEquaDiff; ++e) {
         const TcodeGrandeur entree = entreesEquaDiff[static_cast<std::size_t>(e)];
+        // The abscissa is the variable of integration, not a measured input: it keeps the stage
+        // abscissa, or y' = x would be integrated as a staircase of the rows' abscissas.
+        if (entree == 0)
+            continue;
         const TVecteur& colonne = p.ValeurVar[entree];
         tabGrandeurs[entree]->valeurCourante = ligne < colonne.size() ? colonne[ligne] : NaN;
     }

@@ -28,9 +28,9 @@ extern int NbreEntreesEquaDiff;
 
 // Rebuilds the list of inputs from the models premier..dernier.
 void ListeEntreesEquaDiff(TCodeIntervalle premier, TCodeIntervalle dernier);
-// Quantity 0 takes the abscissa x; each listed input takes its stored value on the page at the
-// row whose abscissa is nearest to x, as if the abscissas were evenly spaced (one division, no
-// search; halves go to the even row).
+// Quantity 0 takes the abscissa x; each other listed input takes its stored value on the page at
+// the row whose abscissa is nearest to x, as if the abscissas were evenly spaced (one division,
+// no search; halves go to the even row).
 void AffecteEntreesEquaDiff(double x, TCodePage page);
 // The sub-steps per row interval of the second-order fit integrators (1 to 10, so that the N
 // fine steps never exceed NmesMax). Raises EMathError for an interval of a single row.

@@ -91,13 +91,25 @@ void SepareNomUnite(const QString& champ, QString& nom, QString& unite)
     }
 }
 
-// The field of a tab-mode row as a number text: the number characters, "/" and ":" stay, a final
-// SI prefix becomes its power of ten, the rest goes. A date with a time keeps one blank between
-// them, or it could not be read back.
-QString NettoieChampTab(QString champ)
+// The typographic minus sign that word processors and web pages write.
+constexpr char16_t signeMoins = u'\u2212';
+
+// A final prefix letter that stands after the number ("2k", "4.7 k"), not the last letter of a
+// unit written after it ("50 Hz", "100 Pa", "5 km"), which would make the value a power of ten.
+bool PrefixeApresNombre(const QString& champ)
 {
-    if (!champ.isEmpty() && EstPrefixeSI(champ.back()))
-        PrefixeSIVersExposant(champ);
+    if (champ.isEmpty() || !EstPrefixeSI(champ.back()))
+        return false;
+    qsizetype i = champ.size() - 2;
+    while (i >= 0 && champ[i] == u' ')
+        --i;
+    return i >= 0 && champ[i] >= u'0' && champ[i] <= u'9';
+}
+
+// The field of a row as a number text: the number characters, "/" and ":" stay, the rest goes.
+// A date with a time keeps one blank between them, or it could not be read back.
+QString NettoieChamp(const QString& champ)
+{
     const bool dateEtHeure = champ.contains(u'/') && champ.contains(u':');
     QString propre;
     propre.reserve(champ.size());
@@ -110,14 +122,12 @@ QString NettoieChampTab(QString champ)
     return propre.trimmed();
 }
 
-QString NettoieChampCSV(const QString& champ)
+// In tab mode a final SI prefix becomes its power of ten besides.
+QString NettoieChampTab(QString champ)
 {
-    QString propre;
-    propre.reserve(champ.size());
-    for (const QChar c : champ)
-        if (EstCorpsNombre(c))
-            propre += c;
-    return propre;
+    if (PrefixeApresNombre(champ))
+        PrefixeSIVersExposant(champ);
+    return NettoieChamp(champ);
 }
 
 // The quantity of a slot that a column may write into: a user quantity of that kind.
@@ -356,8 +366,11 @@ bool TtableTexte::RangeLigne(bool constantes, const double* valeurs, int n) cons
     return true;
 }
 
-bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbre)
+bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligneLue, int Nbre)
 {
+    // A value written with the typographic minus keeps its sign.
+    QString ligne = ligneLue;
+    ligne.replace(QChar(signeMoins), QChar(u'-'));
     // A section line ends the rows in every mode: a comma or semicolon table would otherwise take
     // the sections that follow its rows for rows of NaN.
     if (ligne.isEmpty() || ligne.startsWith(u'&'))
@@ -408,7 +421,7 @@ bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbr
         if (fin < 0)
             fin = longueur;
         const QString brut = ligne.mid(pos, fin - pos);
-        const QString champ = modeTab ? NettoieChampTab(brut) : NettoieChampCSV(brut);
+        const QString champ = modeTab ? NettoieChampTab(brut) : NettoieChamp(brut);
         bool dateRatee = false;
         const double v = ConvertitChamp(champ, n, constantes, dateRatee);
         if (std::isnan(v) && colonneLue(n)) {

@@ -723,12 +723,17 @@ void TFgrapheVariab::ColoreModeleMemo(int k, TColor couleur)
         QTextCharFormat format;
         format.setForeground(plateforme::VersQColor(couleur));
         trouve.mergeCharFormat(format);
-        QTextCursor curseur = ui->memoModele->textCursor();
+        // What is typed next is black; what is selected (the faulty text of a line that did not
+        // compile, after the lines that did) stays selected.
+        const QTextCursor selection = ui->memoModele->textCursor();
+        QTextCursor curseur = selection;
         curseur.clearSelection();
         ui->memoModele->setTextCursor(curseur);
         QTextCharFormat noir;
         noir.setForeground(Qt::black);
         ui->memoModele->setCurrentCharFormat(noir);
+        if (selection.hasSelection())
+            ui->memoModele->setTextCursor(selection);
     }
     MajModelePermis = true;
 }

@@ -251,8 +251,8 @@ TEST_F(EquaDiff, EntreesExperimentales)
     EXPECT_EQ(x->valeurCourante, 2.7);
     EXPECT_EQ(e->valeurCourante, -1);
 
-    // The nearest row as if evenly spaced, halves to the even row; quantity 0 listed takes
-    // the abscissa of that row.
+    // The nearest row as if evenly spaced, halves to the even row; quantity 0 listed keeps the
+    // stage abscissa.
     entreesEquaDiff[0] = 0;
     entreesEquaDiff[1] = e->indexG;
     NbreEntreesEquaDiff = 2;
@@ -264,7 +264,49 @@ TEST_F(EquaDiff, EntreesExperimentales)
         SCOPED_TRACE(c.x);
         AffecteEntreesEquaDiff(c.x, 1);
         EXPECT_EQ(e->valeurCourante, 100 + c.ligne);
-        EXPECT_EQ(x->valeurCourante, c.ligne);
+        EXPECT_TRUE(x->valeurCourante == c.x || (std::isnan(c.x) && std::isnan(x->valeurCourante)));
+    }
+}
+
+// A right-hand side of the abscissa is integrated at every stage's own abscissa: Runge-Kutta is
+// exact for polynomials of degree 4 at most, so y' = x and y'' = x give x²/2 and x³/6 to
+// rounding, at the rows, on the second order's sub-steps and on the simulation's grid.
+TEST_F(EquaDiff, LAbscisseDuSecondMembreSuitLesEtages)
+{
+    PageReguliere(11, 0, 0.1, [](double) { return 0.0; });
+    Compile("y'=a*x", false);
+    Valeur("a") = 1;
+    Charge();
+    IntegreEquaDiff1Sensibilite(fenetre.derf, D, 1, 1);
+    for (int i = 0; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(VT(1, i), X(i) * X(i) / 2, 1e-14);
+        EXPECT_NEAR(S(1, "a", i), X(i) * X(i) / 2, 1e-14);
+    }
+    TVecteur Xs;
+    TvecteurExtrapole Ys, Yps;
+    const int n = page().NmesMax;
+    IntegreEquaDiff1Simulation(1, 5, 0, 1, Xs, Ys, 1, 1);
+    for (int i : {0, 3, 101, n / 2, n - 1}) {
+        SCOPED_TRACE(i);
+        const auto j = static_cast<std::size_t>(i);
+        // y(0.5) = 0 on the page's initial row.
+        EXPECT_NEAR(Ys[1][j], (Xs[j] * Xs[j] - 0.25) / 2, 1e-13);
+    }
+
+    Compile("y''=x", true);
+    Valeur("y0") = 0;
+    Valeur("y'0") = 0;
+    Charge();
+    IntegreEquaDiff2(1, 1);
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_NEAR(VT(1, i), X(i) * X(i) * X(i) / 6, 1e-14) << i;
+    IntegreEquaDiff2Simulation(1, 0, 0, 1, Xs, Ys, Yps, 1, 1);
+    for (int i : {3, 101, n - 1}) {
+        SCOPED_TRACE(i);
+        const auto j = static_cast<std::size_t>(i);
+        EXPECT_NEAR(Ys[1][j], Xs[j] * Xs[j] * Xs[j] / 6, 1e-13);
+        EXPECT_NEAR(Yps[1][j], Xs[j] * Xs[j] / 2, 1e-13);
     }
 }
 

@@ -127,6 +127,32 @@ TEST_F(LignesValeurs, LesChampsDonnentNombresPrefixesEtHeures)
     EXPECT_EQ(x->FormatU, fDateTime);
 }
 
+// A letter after a value is a prefix when it stands alone after the number; the last letter of a
+// unit written after it is no prefix. The typographic minus is a minus in every mode.
+TEST_F(LignesValeurs, UneUniteApresLeNombreNEnChangePasLaValeur)
+{
+    const struct {
+        TformatSepare mode;
+        const char* ligne;
+        double valeur;
+    } cas[] = {
+        {sTab, "50 Hz\t1", 50},   {sTab, "100 Pa\t1", 100},      {sTab, "5 km\t1", 5},
+        {sTab, "4.7 k\t1", 4700}, {sTab, "2k\t1", 2000},         {sTab, "5\u00B5\t1", 5e-6},
+        {sTab, "\u22123\t1", -3}, {sBlanc, "\u22121.5 1", -1.5}, {sSemiColon, "\u22122,5;1", -2.5},
+    };
+    int r = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        table.avecTab = c.mode;
+        table.separateurCSV = c.mode == sSemiColon ? u';' : u'\t';
+        EXPECT_TRUE(table.LitLigneValeurs(false, QString::fromUtf8(c.ligne), 2));
+        ASSERT_EQ(page().nmes(), r + 1);
+        EXPECT_DOUBLE_EQ(val(t, r), c.valeur);
+        EXPECT_EQ(val(x, r), 1);
+        ++r;
+    }
+}
+
 TEST_F(LignesValeurs, LesIncertitudesEtLesConstantesSuiventLaCarteDesColonnes)
 {
     table.avecTab = sSemiColon;

@@ -93,6 +93,44 @@ TEST_F(TableurFichier, LesFichiersIllisiblesDisentPourquoi)
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
 }
 
+// A date with its time in a semicolon or comma table, and a value written with the typographic
+// minus sign, keep their number.
+TEST_F(TableurFichier, LesCellulesGardentLeurNombre)
+{
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        double t[2];
+        double x[2];
+        TnombreFormat format;
+    } cas[] = {
+        // 1 March 2024 12:00 and 2 March 06:00, in days since 30 December 1899.
+        {"points-virgules.txt",
+         "t;x\r\n01/03/2024 12:00;4,5\r\n02/03/2024 06:00;5,5\r\n",
+         {45352.5, 45353.25},
+         {4.5, 5.5},
+         fDateTime},
+        {"virgules.txt",
+         "t,x\r\n01/03/2024 12:00,4.5\r\n02/03/2024 06:00,5.5\r\n",
+         {45352.5, 45353.25},
+         {4.5, 5.5},
+         fDateTime},
+        {"moins.txt", "t\tx\r\n50\t\u22121,5\r\n100\t2\r\n", {50, 100}, {-1.5, 2}, fDefaut},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        ASSERT_TRUE(echange.ImporteFichierTableur(Fichier(c.nom, c.contenu))) << erreurFichier.toStdString();
+        ASSERT_EQ(NbrePages, 1);
+        ASSERT_EQ(tabPages[1]->nmes(), 2);
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_DOUBLE_EQ(V("t", r), c.t[r]) << r;
+            EXPECT_DOUBLE_EQ(V("x", r), c.x[r]) << r;
+        }
+        EXPECT_EQ(G("t").FormatU, c.format);
+    }
+}
+
 // t (s) and x (m) on one page of the rows given.
 class DocumentTX : public DocumentTexte {
 protected:

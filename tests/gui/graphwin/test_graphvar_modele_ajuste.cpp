@@ -167,6 +167,14 @@ TEST_F(AjustementFenetre, ACompileErrorSelectsTheFaultyTextAndStillNotifies)
     EXPECT_FALSE(Page().ModeleCalcule);
     EXPECT_EQ(journal.Compte(MajAjustement), 1);
     EXPECT_TRUE(modifDonnees);
+
+    // An error after a line that compiled: the graph colours that line's model in the text, and
+    // the faulty text stays selected.
+    Texte(QStringLiteral("x=a*t\n  x = b * ) + 1"));
+    Enfant<QAbstractButton>("AjusteBtn")->click();
+    Attend();
+    EXPECT_EQ(Memo()->textCursor().selectedText(), ")");
+    EXPECT_TRUE(Memo()->hasFocus());
 }
 
 TEST_F(AjustementFenetre, AFirstLineOfBlanksIsKept)
