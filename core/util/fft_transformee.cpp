@@ -273,13 +273,15 @@ std::shared_ptr<const TVecteur> FenetreFFT(int N, int type)
 
 double CorrectionFenetreFFT(int type)
 {
+    // The inverse of the window's mean, its constant term: a sine centred on a line then reads its
+    // own amplitude. Rounded to four digits, it read 0.008 % high through the Hamming window.
     switch (type) {
     case 1:
-        return 1.852;
+        return 1 / 0.54;
     case 2:
-        return 4.638;
+        return 1 / 0.2156;
     case 3:
-        return 2.381;
+        return 1 / 0.42;
     default:
         return 1;
     }

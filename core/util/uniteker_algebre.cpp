@@ -512,16 +512,21 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX)
         return;
 
     QString denominateur;
+    int puissanceDenominateur = 0;
     if (!uniteSIActive && grandeurX.UniteDonnee) {
         denominateur = grandeurX.FnomUnite;
+        puissanceDenominateur = grandeurX.puissance;
     } else {
         denominateur = nomsBase[choisie];
         if (a == 2 || a == 3)
             denominateur += chiffreEnExposant(a);
     }
+    // The numerator carries the rate's power of ten less the denominator's: a rate of millivolts
+    // over milliseconds held in SI units is in V/s, not mV/s.
+    const int puissanceNumerateur = std::clamp(puissance + puissanceDenominateur - grandeurY.puissance, -127, 127);
     const QString numerateur = !uniteSIActive && grandeurY.UniteDonnee
                                    ? grandeurY.FnomUnite
-                                   : grandeurY.NomAff(static_cast<int8_t>(-puissance));
+                                   : grandeurY.NomAff(static_cast<int8_t>(puissanceNumerateur));
     AffecteNomUnite(numerateur + u'/' + denominateur);
 }
 

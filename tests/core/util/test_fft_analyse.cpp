@@ -59,7 +59,7 @@ TEST_F(Spectres, FenetresDonnentLAmplitudeDuSinus)
         double pic, tolerance;
     };
     const Cas cas[] = {
-        {0, 3, 1e-12}, {1, 3.0002, 1e-4}, {2, 3 * 0.2156 * 4.638, 1e-9}, {3, 3 * 0.42 * 2.381, 1e-9}};
+        {0, 3, 1e-12}, {1, 3, 1e-12}, {2, 3, 1e-12}, {3, 3, 1e-12}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fenetre);
         typeFenetreFFT = c.fenetre;
@@ -68,9 +68,7 @@ TEST_F(Spectres, FenetresDonnentLAmplitudeDuSinus)
         EXPECT_NEAR(ampl[8], c.pic, c.tolerance);
         EXPECT_NEAR(freq[8], 8 / 0.256, 1e-9);
         EXPECT_NEAR(periode, 0.256, 1e-12);
-        if (c.fenetre == 0) {
-            EXPECT_NEAR(ampl[0], 1.5, 1e-12);
-        }
+        EXPECT_NEAR(ampl[0], 1.5, 1e-12);
     }
 }
 

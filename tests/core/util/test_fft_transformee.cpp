@@ -234,7 +234,7 @@ TEST_F(TransformeeFFT_, FenetreAppliqueeEtCorrigee)
         int fenetre;
         double w0, correction;
     };
-    const Cas cas[] = {{0, 1, 1}, {1, 0.08, 1.852}, {2, 0.001, 4.638}, {3, 0, 2.381}, {4, 1, 1}};
+    const Cas cas[] = {{0, 1, 1}, {1, 0.08, 1 / 0.54}, {2, 0.001, 1 / 0.2156}, {3, 0, 1 / 0.42}, {4, 1, 1}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fenetre);
         typeFenetreFFT = c.fenetre;

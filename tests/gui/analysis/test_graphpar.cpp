@@ -448,6 +448,36 @@ TEST_F(GrapheParametres, UnParametrePartageALaMemeIncertitudeEnKilogrammesEtEnGr
     EXPECT_TRUE(resultats[0].startsWith(QStringLiteral("a=(1.998 ±0.034)"))) << resultats[0].toStdString();
 }
 
+// With the values taken in SI units, a rate of millivolts over milliseconds is fitted in volts per
+// second: the results give it that unit, not the millivolts of its ordinate. numpy's least squares
+// in the typed units: a = 2.0142857 (same number in V/s), b = 1 mV, standard errors 0.0494872 and
+// 0.192725 mV.
+TEST_F(GrapheParametres, UnTauxEnUnitesSIPorteLUniteDeSaValeur)
+{
+    T = Grandeur("T", "ms", Constante);
+    k = Grandeur("k", "mV", Constante);
+    Pages(6, 4);
+    Valeurs(T, {1, 2, 3, 4, 5, 6});
+    Valeurs(k, {3.1, 4.9, 7.2, 9.0, 10.8, 13.3});
+    const bool gardeSI = uniteSIActive;
+    uniteSIActive = true;
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fenetre->findChild<QPushButton*>("AjusteBtn")->click();
+    QCoreApplication::processEvents();
+    uniteSIActive = gardeSI;
+    ASSERT_EQ(NbreParametres[ParamGlb], 2);
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 2.0142857, 1e-6);
+    EXPECT_NEAR(tabParametres[ParamGlb][2]->valeurCourante, 1e-3, 1e-9);
+    const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split(u'\n');
+    const qsizetype i = lignes.indexOf(QStringLiteral("Standard uncertainty"));
+    ASSERT_GE(i, 0);
+    ASSERT_GT(lignes.size(), i + 2);
+    EXPECT_EQ(lignes[i + 1].toStdString(), "a=(2.014 ±0.049)V/s");
+    EXPECT_EQ(lignes[i + 2].toStdString(), "b=(1.00 ±0.19)mV");
+}
+
 TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
 {
     DocumentCinqPages();
