@@ -146,8 +146,11 @@ void NoteConstantesPerdues(const Tpage& cible, const Tpage& source, QStringList&
 
 void TriPages(const std::function<double(const Tpage&)>& cle)
 {
+    // A page whose value is missing goes after those that have one: compared as numbers are, it
+    // would stop every page behind it from moving and leave the pages unsorted.
+    const auto apres = [](double a, double b) { return (std::isnan(a) && !std::isnan(b)) || a > b; };
     for (int i = 2; i <= NbrePages; ++i) {
-        for (int j = i; j > 1 && cle(*tabPages[j - 1]) > cle(*tabPages[j]); --j)
+        for (int j = i; j > 1 && apres(cle(*tabPages[j - 1]), cle(*tabPages[j])); --j)
             std::swap(tabPages[j - 1], tabPages[j]);
     }
 }

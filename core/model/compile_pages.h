@@ -35,8 +35,8 @@ void GroupeColonnes();
 // quantity already has (its values would be overwritten, or the column left out with its page),
 // one two of the columns would share, one the name rules refuse. Empty when it can go on.
 QStringList NomsColonnesRefuses();
-// Stable sort of the pages by the value of a constant, or of a fitted parameter; a page whose
-// value is NaN stays where it is and stops the pages after it from moving past it.
+// Stable sort of the pages by increasing value of a constant, or of a fitted parameter; the pages
+// whose value is missing (NaN) come last, in their order.
 void TriPagesConst(TcodeGrandeur index);
 void TriPagesParam(TCodeParam k);
 

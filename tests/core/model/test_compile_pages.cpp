@@ -502,7 +502,9 @@ TEST_F(Pages, TrierLesPages)
     const Cas cas[] = {
         {{3, 1, 2}, {2, 3, 1}},
         {{2, 1, 2, 1}, {2, 4, 1, 3}},
-        {{3, 1, NaN, 0, 2}, {2, 1, 3, 4, 5}},
+        // A page without value goes last, the others sorted whatever its place.
+        {{3, 1, NaN, 0, 2}, {4, 2, 5, 1, 3}},
+        {{NaN, 2, NaN, 1}, {4, 2, 1, 3}},
     };
     Tgrandeur* c = Ajoute("c", Constante);
     for (bool parametre : {false, true}) {

@@ -5,10 +5,12 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_undo.h"
 #include "shell/selpage.h"
+#include "shell/supprdlg.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -316,6 +318,29 @@ TEST_F(PanneauPages, ConstantesDuBandeau)
     cadre->EnvoieMaj(MajFinFichier);
     EXPECT_EQ(textes(), (QStringList{" lieu=lab 2 ", " b=2 V "}));
     EXPECT_EQ(LigneParametresAffiches(), "lieu=lab 2b=2 V");
+}
+
+// Pages/Sort pages by a constant: a page where it was not typed goes last, and the others are
+// sorted whatever its place.
+TEST_F(PanneauPages, TrierLesPagesMetALaFinCelleSansValeur)
+{
+    Document(5, 2);
+    const TcodeGrandeur T = Ajoute("T", Constante)->indexG;
+    MajListesGrandeurs();
+    const double valeurs[] = {30, 10, std::numeric_limits<double>::quiet_NaN(), 0, 20};
+    for (int p = 1; p <= 5; ++p)
+        tabPages[p]->ValeurConst[T] = valeurs[p - 1];
+    CreeAvecGrandeurs();
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dialogue) {
+        auto* liste = dialogue->findChild<QListWidget*>("ListeVariableBox");
+        liste->setCurrentItem(liste->findItems("T", Qt::MatchExactly).value(0));
+        dialogue->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Commande("PageTrierItem")->trigger();
+    QStringList ordre;
+    for (int p = 1; p <= NbrePages; ++p)
+        ordre << tabPages[p]->CommentaireP;
+    EXPECT_EQ(ordre, (QStringList{"run 4", "run 2", "run 5", "run 1", "run 3"}));
 }
 
 TEST_F(PanneauPages, SuppressionPuisAnnulation)
