@@ -348,8 +348,10 @@ bool TexteValeurLigne(const QString& ligne, QString& texte)
             return false;
         if (!aux.UniteDonnee)
             aux.SetUnite();
-        if (Tgrandeur* indice = tabGrandeurs[cIndiceLigne])
-            indice->valeurCourante = 0;
+        // The line is read on the first row, the one its index i stands for: a variable must not
+        // give the value of whichever row was calculated last while the same variable indexed by
+        // i gives that of the first.
+        AffecteLigne(0);
         texte = aux.formatValeurEtUnite(EvalueElement(aux.fonct->calcul));
         return true;
     }

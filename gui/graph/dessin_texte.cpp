@@ -3,6 +3,7 @@
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "io/latex.h"
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "model/compile_impression.h"
 #include "model/compile_incertitude.h"
@@ -108,7 +109,8 @@ void Tdessin::SetPourCent(int& i, QStringList& TexteLoc)
             const TcodeGrandeur index = indexConst[static_cast<std::size_t>(k - 1)];
             Tgrandeur* constante = tabGrandeurs[index];
             if (constante != nullptr && ligne.contains(code, Qt::CaseInsensitive)) {
-                Remplace(ligne, code, constante->formatNomEtUnite(page->ValeurConst[index], false));
+                // As the band of constants shows it: a text constant by its text, not as 0.
+                Remplace(ligne, code, ConstanteAffichee(index, *page));
             }
         }
     }

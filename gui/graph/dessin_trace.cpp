@@ -567,11 +567,14 @@ QString Tdessin::TexteLegende()
 {
     TgrapheTav& g = *Fgraphe;
     const Tmonde& mx = g.monde[mondeX];
-    const Tmonde& my = g.monde[mondeY];
+    // The ordinates of the line are values of its own world: a line drawn on another stacked
+    // trace than the first is measured on that trace's quantity and scale.
+    const TindiceMonde mondeLigne = iMonde >= mondeY && iMonde <= maxMonde ? iMonde : mondeY;
+    const Tmonde& my = g.monde[static_cast<std::size_t>(mondeLigne)];
     switch (TexteLigne) {
     case tlPente:
         if (x2i != x1i) {
-            g.SetUnitePente(mondeY);
+            g.SetUnitePente(mondeLigne);
             const double dy = Ecart(my, y1, y2, true);
             const double dx = mx.Graduation == gdB || mx.Graduation == gBits ? 1 : Ecart(mx, x1, x2, false);
             return g.UnitePente.FormatNomPente(dy / dx);

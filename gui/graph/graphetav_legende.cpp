@@ -5,6 +5,7 @@
 #include "graph/couleursgraphe.h"
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 
@@ -30,29 +31,50 @@ bool TexteLigne(Tpage& page, TchoixIdentPages* choix, QString& texte)
         texte = page.CommentaireP + QLatin1Char('\n');
     }
     bool premier = true;
-    auto ajoute = [&](int item, Tgrandeur* g, double valeur) {
+    // The text of a ticked item; an empty one is left out.
+    auto ajoute = [&](int item, auto&& texteItem) {
         if (item >= choix->NombreItems()) {
             return false;
         }
-        // A value not computed yet (a page not fitted) is left out with its name.
-        if (choix->ItemCoche(item) && g != nullptr && std::isfinite(valeur)) {
-            if (!premier) {
-                texte += QStringLiteral("; ");
+        if (choix->ItemCoche(item)) {
+            const QString t = texteItem();
+            if (!t.isEmpty()) {
+                if (!premier) {
+                    texte += QStringLiteral("; ");
+                }
+                texte += t;
+                premier = false;
             }
-            texte += g->formatNomEtUnite(valeur, false);
-            premier = false;
         }
         return true;
     };
     for (int k = 0; k < NbreConst; ++k) {
         const TcodeGrandeur code = indexConst[static_cast<std::size_t>(k)];
-        Tgrandeur* g = code < grandeurInconnue ? tabGrandeurs[code] : nullptr;
-        if (!ajoute(k, g, g != nullptr ? page.ValeurConst[code] : 0.0)) {
+        const bool ok = ajoute(k, [&page, code]() -> QString {
+            Tgrandeur* g = code < grandeurInconnue ? tabGrandeurs[code] : nullptr;
+            if (g == nullptr) {
+                return {};
+            }
+            // A text constant holds no number: its value would read 0.
+            const bool texteConstante = g->fonct != nullptr && g->fonct->genreC == g_texte;
+            // A value not computed yet is left out with its name.
+            if (!texteConstante && !std::isfinite(page.ValeurConst[code])) {
+                return {};
+            }
+            return ConstanteAffichee(code, page);
+        });
+        if (!ok) {
             return false;
         }
     }
     for (int k = 1; k <= NbreParametres[ParamNormal] && k <= NbreMaxParam; ++k) {
-        if (!ajoute(NbreConst + k - 1, tabParametres[ParamNormal][k], page.ValeurParam[ParamNormal][k])) {
+        const bool ok = ajoute(NbreConst + k - 1, [&page, k]() -> QString {
+            Tgrandeur* g = tabParametres[ParamNormal][k];
+            const double valeur = page.ValeurParam[ParamNormal][k];
+            // A page not fitted yet has no value.
+            return g != nullptr && std::isfinite(valeur) ? g->formatNomEtUnite(valeur, false) : QString();
+        });
+        if (!ok) {
             return false;
         }
     }

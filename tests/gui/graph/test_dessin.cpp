@@ -257,6 +257,34 @@ TEST_F(Dessin, TheEquationOfALineIsInTheScalesItIsStraightIn)
     }
 }
 
+TEST_F(Dessin, ACaptionMeasuresTheWorldItsLineIsDrawnIn)
+{
+    // World 2 shows u, in seconds, over the same rows as world 1 shows y, in metres.
+    GraphePlace::place(2);
+    g.monde[2].Axe = u;
+    u->AffecteNomUnite(QStringLiteral("s"));
+    struct Cas {
+        TtexteLigne genre;
+        const char* texte;
+    };
+    // Points (96, 100) to (296, 300) of world 2.
+    const Cas cas[] = {
+        {tlEcartY, "\u03B4u=200 s"},
+        {tlEquation, "u=4.000+1.000*x"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        g.Dessins.Clear();
+        Tdessin* d = ligne({100, 520}, {300, 320});
+        d->iMonde = 2;
+        d->TexteLigne = c.genre;
+        trace(*d);
+        ASSERT_NE(d->sousDessin, nullptr);
+        ASSERT_EQ(d->sousDessin->Texte.size(), 1);
+        EXPECT_EQ(d->sousDessin->Texte[0], QString::fromUtf8(c.texte));
+    }
+}
+
 TEST_F(Dessin, ACaptionReadFromADocumentIsTakenBackByItsLine)
 {
     Tdessin* d = ligne({100, 520}, {300, 320});

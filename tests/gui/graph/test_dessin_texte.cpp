@@ -98,6 +98,20 @@ TEST_F(TexteDessin, PlaceholdersTakeTheirValues)
     EXPECT_EQ(substitue(*d, "%M2*"), expressionNumerique(*tabModeles[2]) + "*");
 }
 
+TEST_F(TexteDessin, ATextConstantPlaceholderGivesItsText)
+{
+    auto q = std::make_unique<Tgrandeur>();
+    q->init(QStringLiteral("lieu"), QString(), QString(), Constante);
+    q->fonct->genreC = g_texte;
+    const TcodeGrandeur lieu = AjouteGrandeur(q);
+    MajListesGrandeurs();
+    ASSERT_EQ(NbreConst, 2);
+    page->TexteConst[static_cast<std::size_t>(lieu)] = QStringLiteral("labo");
+    Tdessin* d = texte({104, 520}, {104, 520}, {});
+    d->NumeroPage = 1;
+    EXPECT_EQ(substitue(*d, "%C2"), "lieu=labo");
+}
+
 TEST_F(TexteDessin, TikzOfALineWithItsStyleAndHeads)
 {
     Tdessin* d = ligne({100, 520}, {300, 320});

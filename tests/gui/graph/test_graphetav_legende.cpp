@@ -188,6 +188,29 @@ TEST_F(Legende, TextOfTheTickedCommentConstantsAndParameters)
     EXPECT_EQ(vus, (QStringList{valeurs(1), L->formatNomEtUnite(2, false)}));
 }
 
+TEST_F(Legende, ATextConstantShowsItsText)
+{
+    // A text constant holds no number: the legend writes its text on each page.
+    auto q = std::make_unique<Tgrandeur>();
+    q->init(QStringLiteral("lieu"), QString(), QString(), Constante);
+    q->fonct->genreC = g_texte;
+    const TcodeGrandeur lieu = AjouteGrandeur(q);
+    ASSERT_EQ(NbreConst, 1);
+    pages(2);
+    tabPages[1]->TexteConst[static_cast<std::size_t>(lieu)] = QStringLiteral("labo");
+    tabPages[2]->TexteConst[static_cast<std::size_t>(lieu)] = QStringLiteral("room B");
+    ChoixEssai choix;
+    choix.coches = {true};
+    choixEssai = &choix;
+    fabriqueChoixIdentPages = FabriqueEssai;
+    EnregistreurPeinture e(900, 400);
+    peint(e, QRect(0, 0, 900, 400));
+    QStringList vus;
+    for (const Tenregistrement& t : lignes(e))
+        vus << t.chaine;
+    EXPECT_EQ(vus, (QStringList{"lieu=labo", "lieu=room B"}));
+}
+
 TEST_F(Legende, LongTextsWrapBetweenWordsAndEndInAnEllipsis)
 {
     pages(2);

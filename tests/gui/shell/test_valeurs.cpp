@@ -211,6 +211,22 @@ TEST_F(Valeurs, ExpressionNueAfficheeACote)
     EXPECT_TRUE(cote[1].startsWith("6")) << cote[1].toStdString();
 }
 
+// A bare expression reads the quantities on the first row, the row its index i stands for: a
+// variable and the same variable indexed by i give one value.
+TEST_F(Valeurs, UneExpressionNueLitLaPremiereLigne)
+{
+    TFValeurs& f = Ouvre();
+    // Rows t = 0, 1, 2 s; on row 0, y = 1.
+    Memo(f, "y = 2*t + 1\nt*10\nt[i]*10\ny*3");
+    W<QToolButton>(f, "MajBtn")->click();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    const QStringList cote = W<QTextEdit>(f, "ConstGlbEdit")->toPlainText().split('\n');
+    ASSERT_GE(cote.size(), 4);
+    EXPECT_EQ(cote[1], "0 s");
+    EXPECT_EQ(cote[2], "0 s");
+    EXPECT_TRUE(cote[3].startsWith("3")) << cote[3].toStdString();
+}
+
 // After a faulty line, the values beside the memo are those of the lines before it: none of a
 // quantity gone, none beside another line than its own.
 TEST_F(Valeurs, ApresUneErreurLesValeursRestentEnFaceDeLeursLignes)
