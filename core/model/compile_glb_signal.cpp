@@ -205,8 +205,9 @@ void evaluation::SignalSurLignes(Telement* p)
     periodes.fin = n - 1;
     if (code == Efficace || code == Frequence || code == Phase) {
         double niveau = NaN;
+        // A level given is in SI with the SI option, the column in its own unit.
         if (code != Efficace && p->OperandFin)
-            niveau = ValeurElement(p->OperandFin.get());
+            niveau = ValeurElement(p->OperandFin.get()) / (uniteSIActive ? gx.coeffSI : 1);
         periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
     }
     double q = 0;
@@ -232,7 +233,9 @@ void evaluation::SignalSurLignes(Telement* p)
         const double t1 = periodes.fin < n - 1 ? c.Instant(*t, periodes.fin, periodes.niveau)
                                                : (*t)[static_cast<std::size_t>(periodes.fin)];
         if (code == Frequence) {
-            p->valeurGlb = t1 > t0 ? periodes.nombre / (t1 - t0) : NaN;
+            // The times are read in their own unit; with the SI option the frequency is in hertz.
+            const double coeff = uniteSIActive ? abscisse->coeffSI : 1;
+            p->valeurGlb = t1 > t0 ? periodes.nombre / ((t1 - t0) * coeff) : NaN;
             break;
         }
         try {
