@@ -111,6 +111,13 @@ void CalculDerivee(Tpage& page, Tgrandeur& q, Telement* N, bool seconde)
     }
 }
 
+// With the SI option a column holds its values in its own unit while the expressions, and the
+// results of the column functions, are in SI: the factor from the first to the second.
+double CoeffSIColonne(const Tgrandeur& g)
+{
+    return uniteSIActive ? g.coeffSI : 1.0;
+}
+
 void CalculLissage(Tpage& page, Tgrandeur& q, Telement* N, bool exponentiel)
 {
     if (!ColonneUtilisable(N->varx) || q.valeur == nullptr)
@@ -125,14 +132,20 @@ void CalculLissage(Tpage& page, Tgrandeur& q, Telement* N, bool exponentiel)
         LissageExponentiel(y, resultat, ordre, n);
     else
         MoyenneGlissanteCentree(y, resultat, ordre, n);
+    // The column is read in the unit it was typed in; with the SI option the result is in SI.
+    const double c = CoeffSIColonne(*N->varx);
+    if (c != 1)
+        for (int i = 0; i < n; ++i)
+            resultat[static_cast<std::size_t>(i)] *= c;
 }
 
 // The level a periodic signal crosses: the node's last operand when it has one, else the middle
 // of its range (0 for a signal around 0 whose middle is close to 0).
 double NiveauSignal(Telement* N, const TVecteur& y, int n)
 {
+    // A level given is in SI with the SI option, the column in its own unit.
     if (N->OperandFin)
-        return EvalueElement(N->OperandFin.get());
+        return EvalueElement(N->OperandFin.get()) / CoeffSIColonne(*N->varx);
     double maxi = NaN, mini = NaN;
     for (int i = 0; i < n; ++i) {
         const double v = y[static_cast<std::size_t>(i)];
@@ -179,6 +192,7 @@ void CalculFrequenceInstantanee(Tpage& page, Tgrandeur& q, Telement* N)
         return;
     }
     const double a = NiveauSignal(N, y, n);
+    const double coeffTemps = CoeffSIColonne(*tabGrandeurs[0]);
     int j = PremiereMontee(y, n, a);
     double e = TempsPassage(t, y, j, a);
     int k = 0;
@@ -194,7 +208,7 @@ void CalculFrequenceInstantanee(Tpage& page, Tgrandeur& q, Telement* N)
         // Near the end the search may stop on a row still above the level: only a rise counts.
         if (Y(j - 1) < a && Y(j) >= a) {
             const double fin = TempsPassage(t, y, j, a);
-            d = 1 / (fin - e);
+            d = 1 / ((fin - e) * coeffTemps);
             recalcul::Remplit(f, k, j, d);
             k = j;
             e = fin;
@@ -213,6 +227,7 @@ void CalculRmsInstantane(Tpage& page, Tgrandeur& q, Telement* N)
     if (n < 1)
         return;
     const double a = NiveauSignal(N, y, n);
+    const double coeff = CoeffSIColonne(*N->varx);
     auto Y = [&y](int i) { return y[static_cast<std::size_t>(i)]; };
     const int m = std::min(n, 16);
     double somme = 0;
@@ -238,13 +253,13 @@ void CalculRmsInstantane(Tpage& page, Tgrandeur& q, Telement* N)
                 for (int i = k; i < j; ++i)
                     carres += Y(i) * Y(i);
                 s = std::sqrt(carres / (j - k));
-                recalcul::Remplit(resultat, k, j, s);
+                recalcul::Remplit(resultat, k, j, s * coeff);
                 k = j;
             }
         }
-        recalcul::Remplit(resultat, k, n, s);
+        recalcul::Remplit(resultat, k, n, s * coeff);
     } else {
-        recalcul::Remplit(resultat, 0, n, s);
+        recalcul::Remplit(resultat, 0, n, s * coeff);
     }
 }
 

@@ -205,8 +205,9 @@ void evaluation::SignalSurLignes(Telement* p)
     periodes.fin = n - 1;
     if (code == Efficace || code == Frequence || code == Phase) {
         double niveau = NaN;
+        // A level given is in SI with the SI option, the column in its own unit.
         if (code != Efficace && p->OperandFin)
-            niveau = ValeurElement(p->OperandFin.get());
+            niveau = ValeurElement(p->OperandFin.get()) / (uniteSIActive ? gx.coeffSI : 1);
         periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
     }
     double q = 0;

@@ -574,6 +574,13 @@ void DeriveeIncertitudes(const Tgrandeur& g, int n, TcolonneDifferee& colonne)
         fenetre = nbrePointsDerivee;
     }
     IncertitudeDerivee(*x.valeur, *y.valeur, *ux.Stockage(), *uy.Stockage(), n, colonne, fenetre);
+    // With the SI option the derivative is written in SI (its column's unit): so is its uncertainty.
+    if (uniteSIActive && y.puissance != x.puissance && colonne.alloue()) {
+        const double facteur = Puissance10(y.puissance - x.puissance);
+        const std::size_t lignes = std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size());
+        for (std::size_t r = 0; r < lignes; ++r)
+            colonne[r] *= facteur;
+    }
 }
 
 } // namespace

@@ -238,8 +238,11 @@ public:
     void GardeLesPlusHauts();
     int proche(double x, double xmax) const;
     void CherchePicEnv(const TVecteur& AA, const TVecteur& AF, double FreqMax);
-    // False when the file cannot be written.
-    bool ecritCSV(const QString& nomFichier);
+    // The displayed peaks in increasing frequency, under the units their frequencies and heights
+    // are in (the frequency's is the inverse of the abscissa's: kHz for a time in ms). False when
+    // the file cannot be written.
+    bool ecritCSV(const QString& nomFichier, const QString& uniteF = QStringLiteral("Hz"),
+                  const QString& uniteH = QString());
 
 private:
     void trie(int n, bool parFrequence);

@@ -312,7 +312,14 @@ void TFGrapheFFT::SaveHarmItemClick()
     const QString nom = DemandeFichier(QStringLiteral("Save the lines (\"harmonics\")"), false);
     if (nom.isEmpty())
         return;
-    if (!listePic[1].ecritCSV(nom))
+    // The frequencies in the unit of the frequency axis (the inverse of the abscissa's, made from
+    // its dimension), the heights in that of the ordinate drawn: as the spectrum's own file.
+    TlistePic& pics = listePic[1];
+    Tgrandeur* f = tabGrandeurs[cFrequence];
+    const bool grandeur =
+        pics.index >= 0 && pics.index < NbreGrandeurs && tabGrandeurs[pics.index] != nullptr;
+    if (!pics.ecritCSV(nom, f != nullptr ? f->NomAff(0) : QStringLiteral("Hz"),
+                       grandeur ? GrandeurOrdonnee(pics.index).nomUnite() : QString()))
         AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can "
                                      "be written to, or choose another name.")
                           .arg(QDir::toNativeSeparators(nom)),

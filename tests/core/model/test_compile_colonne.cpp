@@ -89,6 +89,48 @@ TEST_F(ColonnesPage, InstantaneousFrequencyAndRmsOfASine)
     }
 }
 
+// With the SI option the columns keep the values typed in their units (ms, mV) while every
+// result is in SI: the quantity a column function gives, read through its unit, is the same with
+// the option or without it. A signal of 5 mV + 2 mV at 10 Hz: RMS √27 mV; a level of 5 mV
+// given by a constant in mV.
+TEST_F(ColonnesPage, SignalColumnsGiveTheSameQuantityWithTheSIOption)
+{
+    Donnee("t", "ms");
+    Donnee("y", "mV");
+    Donnee("a0", "mV", Constante);
+    Pages(1, 2000);
+    tabPages[1]->ValeurConst[IndexGrandeur("a0")] = 5;
+    Genere("t", [](int i) { return i * 1.0; });
+    auto y = [](int i) { return 5 + 2 * std::sin(2 * pi * 10 * i * 1e-3 + 0.4); };
+    Genere("y", y);
+    const double lisseC = (y(497) + y(498) + y(499) + y(500) + y(501) + y(502) + y(503)) / 7 * 1e-3;
+    const struct {
+        const char* nom;
+        double attenduSI; // at row 500, or the page's value
+    } cas[] = {
+        {"fi", 10}, {"fa", 10}, {"F", 10}, {"Fa", 10}, {"e", std::sqrt(27.0) * 1e-3}, {"c", lisseC},
+    };
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "units typed");
+        uniteSIActive = si;
+        Memo({"fi=FREQINST(y)", "fa=FREQINST(y,a0)", "F=FREQ(y)", "Fa=FREQ(y,a0)", "e=RMSINST(y)",
+              "c=LISSEC(y,3)", "l=LISSEF(y,4)"});
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.nom);
+            const Tgrandeur& g = *tabGrandeurs[IndexGrandeur(c.nom)];
+            const double v = g.genreG == Variable ? Valeur(c.nom, 500) : ValeurPage(c.nom);
+            EXPECT_NEAR(v * g.coeffSI, c.attenduSI, 1e-3 * c.attenduSI) << g.nomUnite().toStdString();
+        }
+        // The exponential smoothing, row by row, in volts either way.
+        const Tgrandeur& l = *tabGrandeurs[IndexGrandeur("l")];
+        const double alpha = std::exp(-1.0 / 4);
+        double attendu = y(0) * 1e-3;
+        for (int i = 1; i <= 500; ++i)
+            attendu = (1 - alpha) * y(i) * 1e-3 + alpha * attendu;
+        EXPECT_NEAR(Valeur("l", 500) * l.coeffSI, attendu, 1e-12);
+    }
+}
+
 TEST_F(ColonnesPage, ContinuousPhaseUnwrapsWholeTurns)
 {
     Donnee("p");

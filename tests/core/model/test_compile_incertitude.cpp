@@ -153,6 +153,30 @@ TEST_F(IncertitudesPage, MeanOfAColumnAndDerivative)
     EXPECT_NEAR(Incert("d", 3), std::sqrt(0.02) / 2 / std::sqrt(5.0), 1e-12);
 }
 
+// With the SI option a derivative is written in SI, and so is its uncertainty: y in mm every
+// 0.1 s with 0.2 mm on each row gives 3 mm/s ± √(2·0.2²)/(2·0.1)/√5 mm/s, which the column shows
+// as 0.003 m/s ± 6.32·10⁻⁴ m/s. Both read through their unit are the same with the option or
+// without it.
+TEST_F(IncertitudesPage, DerivativeAndItsUncertaintyInTheSameUnit)
+{
+    Donnee("x", "s");
+    Donnee("y", "mm");
+    Pages(1, 21);
+    Genere("x", [](int i) { return 0.1 * i; });
+    Genere("y", [](int i) { return 0.3 * i; });
+    RemplitIncert("x", std::vector<double>(21, 0.0));
+    RemplitIncert("y", std::vector<double>(21, 0.2));
+    const double attendu = std::sqrt(2 * 0.2 * 0.2) / (2 * 0.1) / std::sqrt(5.0) * 1e-3;
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "units typed");
+        uniteSIActive = si;
+        Memo({"d=DIFF(y,x,1,5)"});
+        const double coeff = tabGrandeurs[IndexGrandeur("d")]->coeffSI;
+        EXPECT_NEAR(Valeur("d", 10) * coeff, 3e-3, 1e-12);
+        EXPECT_NEAR(Incert("d", 10) * coeff, attendu, 1e-12);
+    }
+}
+
 // A sum or a mean over the rows depends on every row: the uncertainty of a formula that holds one
 // is that of the whole column, u(z) = √(Σₖ (∂z/∂xₖ · u(xₖ))²), here from central differences of
 // the formula written out over the column. Row r of x is in the mean too, so x − MEAN(x) is less

@@ -15,6 +15,7 @@
 #include "graph/lecturetextedlg.h"
 #include "graph/monde.h"
 #include "io/latex.h"
+#include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "platform/controles.h"
 #include "platform/grouperadio.h"
@@ -689,6 +690,68 @@ TEST_F(CommandesFourier, FilesOfSpectraPeaksAndGraphs)
     fenetre->EnregistrerGrapheItemClick();
     EXPECT_FALSE(QImage(image).isNull());
     EXPECT_FALSE(fenetre->grapheUtilise);
+}
+
+// The peaks file names the units its numbers are in, as the spectrum's file does: a time in ms
+// gives frequencies in kHz, and the heights are in the unit of the ordinate drawn. A 50 Hz line
+// of 2 mV read back through the units of the file is 50 Hz and 2 mV, whatever the units.
+TEST_F(CommandesFourier, PeaksFileNamesTheUnitsOfItsNumbers)
+{
+    const struct {
+        const char *temps, *signal;
+        double fe, amplitude; // samples per unit of time, in the signal's unit
+        TordonneeFFT ordonnee;
+        double hauteurSI; // of the 50 Hz line in the file, read through its unit
+    } cas[] = {
+        {"s", "V", 1000, 2e-3, oAmplitude, 2e-3}, {"ms", "V", 1, 2e-3, oAmplitude, 2e-3},
+        {"ms", "mV", 1, 2, oAmplitude, 2e-3},     {"µs", "V", 1e-3, 2e-3, oPuissance, 4e-6},
+        {"m", "V", 1000, 2e-3, oAmplitude, 2e-3},
+    };
+    int fichier = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.temps) + " " + c.signal);
+        tabGrandeurs[0]->AffecteNomUnite(QString::fromUtf8(c.temps));
+        tabGrandeurs[1]->AffecteNomUnite(QString::fromUtf8(c.signal));
+        AffecteVariableTri();
+        // 50 cycles per second of the time's unit, i.e. 50 Hz: 0.05 per ms, 5·10⁻⁵ per µs.
+        const double f0 = 50 * tabGrandeurs[0]->coeffSI;
+        Remplit(1000, c.fe, [&](double t) { return c.amplitude * std::sin(2 * pi * f0 * t); });
+        QuandModal<TOptionsFFTDlg>([&c](TOptionsFFTDlg* d) {
+            E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(static_cast<int>(c.ordonnee));
+            E<QPushButton>(d, "BtnOK")->click();
+        });
+        fenetre->OptionsFourierItemClick(false);
+        fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+        AttendReconstruction();
+        ASSERT_GT(fenetre->listePic[1].nbre(), 0);
+
+        nbreHarmAff = 8;
+        const QString raies = dossier.filePath(QStringLiteral("raies%1.csv").arg(++fichier));
+        ChoisitFichier(raies);
+        fenetre->SaveHarmItemClick();
+        const QStringList lignes = Lignes(raies);
+        ASSERT_GE(lignes.size(), 3);
+        EXPECT_EQ(lignes[0], "f,a");
+        const QStringList unites = lignes[1].split(u',');
+        ASSERT_EQ(unites.size(), 2) << lignes[1].toStdString();
+        Tunite uniteF;
+        uniteF.AffecteNomUnite(unites[0]);
+        Tunite uniteA;
+        uniteA.AffecteNomUnite(unites[1]);
+        ASSERT_TRUE(uniteF.Correct && uniteA.Correct) << lignes[1].toStdString();
+        // The frequency's unit is the inverse of the time's: hertz for seconds, m⁻¹ for metres.
+        EXPECT_EQ(uniteF.Dimension,
+                  (TexposantsUnite{static_cast<int8_t>(-tabGrandeurs[0]->Dimension[0]), 0,
+                                   static_cast<int8_t>(-tabGrandeurs[0]->Dimension[2]), 0, 0, 0, 0}));
+        // The highest line is the 50 Hz one.
+        QStringList raie;
+        for (qsizetype l = 2; l < lignes.size(); ++l)
+            if (raie.isEmpty() || lignes[l].section(u',', 1).toDouble() > raie.value(1).toDouble())
+                raie = lignes[l].split(u',');
+        ASSERT_EQ(raie.size(), 2);
+        EXPECT_NEAR(raie[0].toDouble() * uniteF.coeffSI, 50, 0.5);
+        EXPECT_NEAR(raie[1].toDouble() * uniteA.coeffSI, c.hauteurSI, 0.01 * c.hauteurSI);
+    }
 }
 
 // ---- Keys on the whole main window
