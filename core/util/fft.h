@@ -239,7 +239,10 @@ public:
     int proche(double x, double xmax) const;
     void CherchePicEnv(const TVecteur& AA, const TVecteur& AF, double FreqMax);
     // False when the file cannot be written.
-    bool ecritCSV(const QString& nomFichier);
+    // The units line names the unit of the frequencies and of the heights as they are held: a
+    // spectrum against milliseconds has its lines in kHz.
+    bool ecritCSV(const QString& nomFichier, const QString& uniteF = QStringLiteral("Hz"),
+                  const QString& uniteH = QString());
 
 private:
     void trie(int n, bool parFrequence);

@@ -207,11 +207,11 @@ void TlistePic::CherchePicEnv(const TVecteur& AA, const TVecteur& AF, double Fre
     TriValeurDecroissante();
 }
 
-bool TlistePic::ecritCSV(const QString& nomFichier)
+bool TlistePic::ecritCSV(const QString& nomFichier, const QString& uniteF, const QString& uniteH)
 {
     const int n = nbreAff();
     trie(n, true);
-    QByteArray texte = "f,a\r\nHz,\r\n";
+    QByteArray texte = "f,a\r\n" + (uniteF + QLatin1Char(',') + uniteH).toUtf8() + "\r\n";
     for (int i = 0; i < n; ++i) {
         texte += (ReelVersTextePoint(picsF[i]) + QLatin1Char(',') + ReelVersTextePoint(picsH[i])).toLatin1();
         texte += "\r\n";

@@ -312,7 +312,14 @@ void TFGrapheFFT::SaveHarmItemClick()
     const QString nom = DemandeFichier(QStringLiteral("Save the lines (\"harmonics\")"), false);
     if (nom.isEmpty())
         return;
-    if (!listePic[1].ecritCSV(nom))
+    // The peaks are held as the spectrum draws them: frequencies in the frequency quantity's
+    // unit, heights in the ordinate's.
+    Tgrandeur* f = tabGrandeurs[cFrequence];
+    const TcodeGrandeur q = ListeY.isEmpty() ? grandeurInconnue : IndexNom(ListeY[0]);
+    const QString uniteF = f != nullptr ? f->NomAff(0) : QStringLiteral("Hz");
+    const QString uniteH =
+        q != grandeurInconnue && tabGrandeurs[q] != nullptr ? GrandeurOrdonnee(q).nomUnite() : QString();
+    if (!listePic[1].ecritCSV(nom, uniteF, uniteH))
         AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can "
                                      "be written to, or choose another name.")
                           .arg(QDir::toNativeSeparators(nom)),
