@@ -564,6 +564,45 @@ TEST_F(CommandesFourier, TheSonogramReadsTheSliceDrawnUnderThePointer)
     freqSonMax = 5000;
 }
 
+// The sonogram's step is typed in seconds and its highest frequency in hertz whatever the unit of
+// the time: a page in ms at 8 samples per ms is sampled at 8000 Hz like a page in s. A step of
+// 0.1 s is 800 samples; the 1024-point slices are 8000/1024 = 7.8125 Hz apart (0.0078125 kHz on
+// the page in ms), and their 511 bins above 0 stop at 3992.1875 Hz.
+TEST_F(CommandesFourier, TheSonogramTakesItsStepInSecondsAndItsMaximumInHertz)
+{
+    const double pas = pasSonAff;
+    const struct {
+        const char* unite;
+        double fe, secondes;
+    } cas[] = {{"s", 8000, 1}, {"ms", 8, 1e-3}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.unite);
+        tabGrandeurs[0]->AffecteNomUnite(QString::fromLatin1(c.unite));
+        Remplit(20000, c.fe, [&c](double t) { return std::sin(2 * pi * 750 * c.secondes * t); });
+        pasSonAff = 0.1;
+        freqSonMax = 5000;
+        if (Action("SonagrammeBtn")->isChecked())
+            Action("SonagrammeBtn")->trigger();
+        fenetre->GrapheFrequence->modif = {gmXY};
+        AttendReconstruction();
+        Action("SonagrammeBtn")->trigger();
+        AttendReconstruction();
+        BoiteFrequence()->repaint();
+        EXPECT_EQ(pasTranche, 800);
+        EXPECT_DOUBLE_EQ(pasFreqSonagramme, 7.8125 * c.secondes);
+        EXPECT_EQ(Enfant<QSpinBox>("FreqMaxSonUD")->maximum(), 3992);
+        auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
+        edit->setText(QStringLiteral("900"));
+        fenetre->FreqmaxEditExit();
+        EXPECT_DOUBLE_EQ(freqSonMax, 900);
+        edit->setText(QStringLiteral("1e9"));
+        fenetre->FreqmaxEditExit();
+        EXPECT_DOUBLE_EQ(freqSonMax, 3992.1875);
+    }
+    pasSonAff = pas;
+    freqSonMax = 5000;
+}
+
 TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
 {
     Remplit(20000, 8000, [](double t) { return std::sin(2 * pi * (300 + 2000 * t) * t); });
