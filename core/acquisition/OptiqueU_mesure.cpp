@@ -4,6 +4,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -204,6 +205,9 @@ void CalculeProfil(const TimageRVB& image, QPoint P1, QPoint P2, int x, double g
     const int Nbre = std::min(selonX ? P2.x() - P1.x() : P2.y() - P1.y(), nbreMaxProfil - 1);
     profil.Nbre = Nbre;
     const double pente = profil.Pente;
+    // The lines read at each point: a mean over the lines that fall inside the picture, so that
+    // smoothing near an edge does not darken it.
+    std::array<std::uint16_t, nbreMaxProfil> lues{};
     for (int k = 0; k <= 2 * x; ++k) {
         const int d = k == 0 ? 0 : (k % 2 == 1 ? (k + 1) / 2 : -(k / 2));
         const int x0 = P1.x() + (selonX ? 0 : d);
@@ -234,15 +238,17 @@ void CalculeProfil(const TimageRVB& image, QPoint P1, QPoint P2, int x, double g
             if (px < 0 || py < 0 || px >= image.largeur || py >= image.hauteur)
                 continue;
             const std::uint8_t* c = image.pixel(px, py);
+            ++lues[j];
             profil.rouge[j] += c[0];
             profil.vert[j] += c[1];
             profil.bleu[j] += c[2];
             profil.intensite[j] += Luminance(c[0], c[1], c[2]);
         }
     }
-    const float n = static_cast<float>(2 * x + 1);
     for (int i = 0; i <= Nbre; ++i) {
         const auto j = static_cast<std::size_t>(i);
+        // A point with no line inside the picture stays at 0.
+        const float n = static_cast<float>(std::max<int>(lues[j], 1));
         profil.intensite[j] = static_cast<float>(std::pow(profil.intensite[j] / n, gamma));
         profil.rouge[j] = profil.rouge[j] / 255 / n;
         profil.vert[j] = profil.vert[j] / 255 / n;

@@ -56,7 +56,14 @@ void RemplitPage(Tpage& page, const TvecteurSon& son, int debut, int fin, int pa
 
     const int n = (fin - debut) / pasTav;
     page.EcritNmes(n + 1);
-    const double dt = 1.0 / FreqEch;
+    double dt = 1.0 / FreqEch;
+    // The times go into "t" in its own unit: a document whose time is in ms gets milliseconds.
+    if (t != grandeurInconnue) {
+        const Tgrandeur& g = *tabGrandeurs[t];
+        constexpr TexposantsUnite seconde{0, 0, 1, 0, 0, 0, 0};
+        if (g.Correct && !g.PbUnite() && g.Dimension == seconde && g.coeffSI > 0 && std::isfinite(g.coeffSI))
+            dt /= g.coeffSI;
+    }
     TVecteur* colT = Colonne(page, t);
     TVecteur* colG = Colonne(page, gauche);
     TVecteur* colD = Colonne(page, droite);

@@ -818,6 +818,16 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
 
 // ---- Sonogram
 
+double SecondesParUnite(const Tgrandeur& t)
+{
+    // A time in a unit whose factor to the second is its power of ten (ms, µs...); any other
+    // sort variable is taken as it is.
+    constexpr TexposantsUnite seconde{0, 0, 1, 0, 0, 0, 0};
+    if (!t.Correct || t.PbUnite() || t.Dimension != seconde || !(t.coeffSI > 0) || !std::isfinite(t.coeffSI))
+        return 1;
+    return t.coeffSI;
+}
+
 bool TspectresFFT::GenereSonagramme()
 {
     calculInstalle_.reset();
@@ -843,6 +853,7 @@ bool TspectresFFT::GenereSonagramme()
         return false;
     {
         const std::lock_guard verrou(VerrouFourier());
+        secondesParUniteSon = SecondesParUnite(*tabGrandeurs[indexTri]);
         CalculSonagramme(n, page->ValeurVar[static_cast<std::size_t>(q)], (n - 1) / duree);
     }
 

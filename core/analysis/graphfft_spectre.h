@@ -184,6 +184,9 @@ private:
     bool manqueMemoire_ = false;
 };
 
+// Seconds in one unit of the sort variable t when it is a time (0.001 for ms), else 1.
+double SecondesParUnite(const Tgrandeur& t);
+
 class TspectresFFT {
 public:
     TspectresFFT();

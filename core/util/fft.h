@@ -199,6 +199,15 @@ extern std::vector<TligneSonagramme> tableSonagramme;
 extern double pasSonAff;         // duration of a time slice, s
 extern int pasSonCalcul;         // slices covered by one analysis window
 extern double freqSonMax;        // highest frequency shown, Hz
+// Seconds in one unit of the sort variable when it is a time (0.001 for ms), else 1. The step
+// and the highest frequency are in s and Hz; the sonogram's times and frequencies are in the
+// page's units (a page in ms has its frequencies in kHz).
+extern double secondesParUniteSon;
+// freqSonMax in the page's frequency unit.
+inline double FreqSonMaxPage()
+{
+    return freqSonMax * secondesParUniteSon;
+}
 extern double pasFreqSonagramme; // frequency of one bin, Hz
 extern int pasTranche;           // samples between two slices
 extern int nbreTranches;

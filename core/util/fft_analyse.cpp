@@ -13,6 +13,7 @@ std::vector<TligneSonagramme> tableSonagramme;
 double pasSonAff = 0.03;
 int pasSonCalcul = 1;
 double freqSonMax = 11000;
+double secondesParUniteSon = 1;
 double pasFreqSonagramme = 100;
 int pasTranche = 0;
 int nbreTranches = 0;
@@ -613,15 +614,15 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
     Nmes = std::min(Nmes, static_cast<int>(signal.size()));
     if (Nmes < 2 || !std::isfinite(frequenceEch) || frequenceEch <= 0)
         return;
-    const double pasEch = pasSonAff * frequenceEch;
+    const double pasEch = pasSonAff / secondesParUniteSon * frequenceEch;
     if (!std::isfinite(pasEch) || pasEch <= 0 || pasEch > 1e8)
         return;
     if (tableSonagramme.empty())
         tableSonagramme.resize(tailleSonagramme);
     constexpr int N = 1024;
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
-    if (freqSonMax > frequenceEch / 2)
-        freqSonMax = frequenceEch / 2;
+    if (FreqSonMaxPage() > frequenceEch / 2)
+        freqSonMax = frequenceEch / 2 / secondesParUniteSon;
     pasTranche = std::max(32, static_cast<int>(std::nearbyint(pasEch)));
     decimationSon = std::clamp(N / pasTranche, 1, 8);
     const long long L = static_cast<long long>(std::max(1, pasSonCalcul)) * pasTranche;

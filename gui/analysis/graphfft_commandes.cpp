@@ -238,8 +238,10 @@ void TFGrapheFFT::MajSonagramme()
     }
     {
         const QSignalBlocker bloque(ui->FreqMaxSonUD);
+        // In the page's frequency unit; the control shows Hz.
         const double plafond = pasFreqSonagramme > 0 ? std::min(fe / 2, FrequenceMaxSonagramme()) : fe / 2;
-        ui->FreqMaxSonUD->setMaximum(std::max(ui->FreqMaxSonUD->minimum(), Arrondi(std::floor(plafond))));
+        ui->FreqMaxSonUD->setMaximum(
+            std::max(ui->FreqMaxSonUD->minimum(), Arrondi(std::floor(plafond / secondesParUniteSon))));
     }
     const TVecteur& t = page->ValeurVar[static_cast<std::size_t>(indexTri)];
     page->PeriodeFFT = t[static_cast<std::size_t>(page->nmes() - 1)];
@@ -249,11 +251,12 @@ void TFGrapheFFT::MajSonagramme()
 void TFGrapheFFT::MontreFreqMaxSonagramme()
 {
     // No higher than the sonogram's last bin, nor than half the sampling rate.
-    double plafond = pasFreqSonagramme > 0 ? FrequenceMaxSonagramme() : freqSonMax;
+    // Worked out in the page's frequency unit, shown in Hz.
+    double plafond = pasFreqSonagramme > 0 ? FrequenceMaxSonagramme() : FreqSonMaxPage();
     if (const Tpage* page = PageSonagramme())
         if (const double fe = FrequenceEchantillonnage(*page); std::isfinite(fe))
             plafond = std::min(plafond, fe / 2);
-    freqSonMax = std::min(freqSonMax, plafond);
+    freqSonMax = std::min(freqSonMax, plafond / secondesParUniteSon);
     ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
     const QSignalBlocker bloque(ui->FreqMaxSonUD);
     ui->FreqMaxSonUD->setValue(Arrondi(freqSonMax));

@@ -220,7 +220,7 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
         if (sonagramme) {
             for (int i = 0; i < G.courbes.Count(); ++i)
                 if (TCourbe& c = *G.courbes[i]; c.trace.contient(trSonagramme) && c.valY)
-                    AxeFrequencesSonagramme(*c.valY, pasFreqSonagramme, freqSonMax);
+                    AxeFrequencesSonagramme(*c.valY, pasFreqSonagramme, FreqSonMaxPage());
             ui->NbreHarmAffSpin->setEnabled(false);
         }
         QPainter peintre(&image);

@@ -515,7 +515,7 @@ void TFGrapheFFT::AjusteFreqMaxSonagramme(int y0, int y1)
     if (m.a == 0)
         return;
     m.maxi = m.mini + (Haut(G.LimiteCourbe) - bas) / m.a;
-    freqSonMax = m.maxi;
+    freqSonMax = m.maxi / secondesParUniteSon;
     MontreFreqMaxSonagramme();
     RepeintFrequence();
 }

@@ -258,7 +258,7 @@ void TgrapheTav::getIndexSonagramme(double t, double f, int& it, int& ifreq, dou
     // the page's times) is the later slice's, drawn over the pixel the two share.
     const double position = n * (t - X[0]) / (X[static_cast<std::size_t>(n)] - X[0]) / pasTranche;
     it = ArrondiEntierBorne(std::floor(position + 1e-9));
-    const int L = ArrondiEntierBorne(freqSonMax / pasFreqSonagramme);
+    const int L = ArrondiEntierBorne(FreqSonMaxPage() / pasFreqSonagramme);
     if (L < 0 || L >= static_cast<int>(Y.size())) {
         return;
     }

@@ -217,16 +217,21 @@ TEST(OptiqueProfil, HorizontalSegmentInBothDirections)
     EXPECT_FLOAT_EQ(profil->rouge[0], 10.0F / 255);
 }
 
-TEST(OptiqueProfil, SmoothingCountsLinesOutsideThePicture)
+TEST(OptiqueProfil, SmoothingAveragesTheLinesInsideThePicture)
 {
     const TimageRVB im = Lignes(50, 40);
     auto profil = std::make_unique<TprofilOptique>();
     // Rows 18..22: mean 20.
     CalculeProfil(im, QPoint(5, 20), QPoint(15, 20), 2, 1, 1, *profil);
     EXPECT_FLOAT_EQ(profil->rouge[4], 20.0F / 255);
-    // Rows -1..3: row -1 adds nothing and still counts: (0 + 1 + 2 + 3) / 5.
+    // Rows -1..3: row -1 lies outside the picture, the mean is that of rows 0..3: 6 / 4.
     CalculeProfil(im, QPoint(5, 1), QPoint(15, 1), 2, 1, 1, *profil);
-    EXPECT_FLOAT_EQ(profil->rouge[4], 6.0F / 5 / 255);
+    EXPECT_FLOAT_EQ(profil->rouge[4], 6.0F / 4 / 255);
+    EXPECT_NEAR(profil->intensite[4], 1.5 / 255, 1e-7);
+    // A segment wholly outside the picture reads nothing.
+    CalculeProfil(im, QPoint(60, 5), QPoint(70, 5), 1, 1, 1, *profil);
+    EXPECT_EQ(profil->rouge[3], 0.0F);
+    EXPECT_EQ(profil->intensite[3], 0.0F);
     // A vertical segment averages columns; with grey rows each point is its row.
     CalculeProfil(im, QPoint(20, 30), QPoint(20, 10), 3, 1, 1, *profil);
     EXPECT_EQ(profil->axeI, Taxe::aY);

@@ -138,6 +138,13 @@ TEST_F(TransfertSon, PagesAjouteesParNom)
     EXPECT_EQ(bus.codes, std::vector<int>{MajAjoutPage});
     EXPECT_TRUE(modifDonnees);
 
+    // A time in ms gets the excerpt's times in ms: row 5 of every second sample at 8000 Hz is
+    // 10/8000 s, 1.25 ms.
+    tabGrandeurs[IndexNom(QStringLiteral("t"))]->AffecteNomUnite(QStringLiteral("ms"));
+    ASSERT_EQ(TransfereSon(mono, 0, 20, 2, 8000, {}), TresultatTransfert::nouvellePage);
+    EXPECT_DOUBLE_EQ(Valeur(3, "t", 5), 1.25);
+    EXPECT_FLOAT_EQ(Valeur(3, "s", 5), 0.010f);
+
     // One channel into a document made from two: "sD" of the new page stays empty.
     RazDocument();
     ASSERT_EQ(TransfereSon(stereo, 0, 49, 1, 8000, {}), TresultatTransfert::nouveauDocument);

@@ -113,6 +113,10 @@ TEST_F(Pics, EcritCSVRemplaceLeFichier)
     QFile fichier(nom);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_EQ(fichier.readAll(), QByteArray("f,a\r\nHz,\r\n100.5,2\r\n300,0.25\r\n"));
+    fichier.close();
+    ASSERT_TRUE(liste.ecritCSV(nom, QStringLiteral("kHz"), QStringLiteral("mV²")));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(fichier.readAll()), QStringLiteral("f,a\r\nkHz,mV²\r\n100.5,2\r\n300,0.25\r\n"));
 
     nbreHarmAff = 5;
     EXPECT_FALSE(liste.ecritCSV(dossier.filePath(QStringLiteral("absent/raies.csv"))));

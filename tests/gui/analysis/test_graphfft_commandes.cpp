@@ -373,6 +373,46 @@ TEST_F(CommandesFourier, OrdinateShowsTheUnitOfWhatItDraws)
     }
 }
 
+// The peaks saved as a file name the units their values are held in: against a time in ms the
+// lines are in kHz, and their heights in the unit of the ordinate drawn. Lines of 2 mV at 50 Hz
+// and 0.5 mV at 150 Hz: 4 and 0.25 mV² in power.
+TEST_F(CommandesFourier, SavedPeaksNameTheUnitsOfTheirValues)
+{
+    const struct {
+        TordonneeFFT ordonnee;
+        const char* unites;
+        double h1, h2;
+    } cas[] = {{oAmplitude, "kHz,mV", 2, 0.5}, {oPuissance, "kHz,mV²", 4, 0.25}};
+    tabGrandeurs[0]->AffecteNomUnite(QStringLiteral("ms"));
+    tabGrandeurs[1]->AffecteNomUnite(QStringLiteral("mV"));
+    Remplit(1000, 1, [](double t) { return 1 + 2 * std::sin(2 * pi * 0.05 * t) + 0.5 * std::sin(2 * pi * 0.15 * t); });
+    nbreHarmAff = 8;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.unites);
+        QuandModal<TOptionsFFTDlg>([&c](TOptionsFFTDlg* d) {
+            E<GroupeRadio>(d, "OrdonneeRG")->setItemIndex(static_cast<int>(c.ordonnee));
+            E<QPushButton>(d, "BtnOK")->click();
+        });
+        fenetre->OptionsFourierItemClick(false);
+        fenetre->GrapheFrequence->modif.fixe(gmXY, true);
+        AttendReconstruction();
+        const QString fichier = dossier.filePath(QStringLiteral("raies%1.csv").arg(static_cast<int>(c.ordonnee)));
+        ChoisitFichier(fichier);
+        fenetre->SaveHarmItemClick();
+        const QStringList lignes = Lignes(fichier);
+        ASSERT_EQ(lignes.size(), 4);
+        EXPECT_EQ(lignes[0].toStdString(), "f,a");
+        EXPECT_EQ(lignes[1].toStdString(), c.unites);
+        const double attendues[2][2] = {{0.05, c.h1}, {0.15, c.h2}};
+        for (int k = 0; k < 2; ++k) {
+            const QStringList raie = lignes[k + 2].split(u',');
+            ASSERT_EQ(raie.size(), 2);
+            EXPECT_NEAR(raie[0].toDouble(), attendues[k][0], 1e-12);
+            EXPECT_NEAR(raie[1].toDouble(), attendues[k][1], 1e-9 * attendues[k][1]);
+        }
+    }
+}
+
 TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
 {
     Remplit(1024, 102.4, [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
@@ -522,6 +562,45 @@ TEST_F(CommandesFourier, TheSonogramReadsTheSliceDrawnUnderThePointer)
     }
     pasSonAff = pas;
     pasSonCalcul = calcul;
+    freqSonMax = 5000;
+}
+
+// The sonogram's step is typed in seconds and its highest frequency in hertz whatever the unit of
+// the time: a page in ms at 8 samples per ms is sampled at 8000 Hz like a page in s. A step of
+// 0.1 s is 800 samples; the 1024-point slices are 8000/1024 = 7.8125 Hz apart (0.0078125 kHz on
+// the page in ms), and their 511 bins above 0 stop at 3992.1875 Hz.
+TEST_F(CommandesFourier, TheSonogramTakesItsStepInSecondsAndItsMaximumInHertz)
+{
+    const double pas = pasSonAff;
+    const struct {
+        const char* unite;
+        double fe, secondes;
+    } cas[] = {{"s", 8000, 1}, {"ms", 8, 1e-3}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.unite);
+        tabGrandeurs[0]->AffecteNomUnite(QString::fromLatin1(c.unite));
+        Remplit(20000, c.fe, [&c](double t) { return std::sin(2 * pi * 750 * c.secondes * t); });
+        pasSonAff = 0.1;
+        freqSonMax = 5000;
+        if (Action("SonagrammeBtn")->isChecked())
+            Action("SonagrammeBtn")->trigger();
+        fenetre->GrapheFrequence->modif = {gmXY};
+        AttendReconstruction();
+        Action("SonagrammeBtn")->trigger();
+        AttendReconstruction();
+        BoiteFrequence()->repaint();
+        EXPECT_EQ(pasTranche, 800);
+        EXPECT_DOUBLE_EQ(pasFreqSonagramme, 7.8125 * c.secondes);
+        EXPECT_EQ(Enfant<QSpinBox>("FreqMaxSonUD")->maximum(), 3992);
+        auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
+        edit->setText(QStringLiteral("900"));
+        fenetre->FreqmaxEditExit();
+        EXPECT_DOUBLE_EQ(freqSonMax, 900);
+        edit->setText(QStringLiteral("1e9"));
+        fenetre->FreqmaxEditExit();
+        EXPECT_DOUBLE_EQ(freqSonMax, 3992.1875);
+    }
+    pasSonAff = pas;
     freqSonMax = 5000;
 }
 
