@@ -969,3 +969,22 @@ TEST_F(GrapheCadre, AClickOnAnAxisLeavesTheScaleAndADragChangesIt)
     EXPECT_NE(g.monde[mondeX].maxi, std::get<1>(avant));
     EXPECT_TRUE(cadre->ChangementsNonSauves());
 }
+
+// A click on the title of an ordinate on an axis of its own puts the ordinates of its unit on
+// the left axis: Save keeps the axis of each ordinate, so Exit asks.
+TEST_F(GrapheCadre, RegroupingTheOrdinatesFromATitleIsAChangeToSave)
+{
+    TgrapheTav& g = G(1);
+    Dans<QAbstractButton>(FgrapheVariab, "ToolButton1")->click();
+    g.coordonnee[2].iMondeC = 3;
+    g.modif.fixe(gmXY, true);
+    FgrapheVariab->RepaintGraphe(1);
+    QTRY_VERIFY(g.modif.vide());
+    ASSERT_EQ(g.NbreOrdonnee, 2);
+    ASSERT_FALSE(g.coordonnee[2].regionTitre.isEmpty());
+    modifDonnees = false;
+    QTest::mouseClick(Boite(1), Qt::LeftButton, {}, g.coordonnee[2].regionTitre.center());
+    QTRY_VERIFY(g.modif.vide());
+    EXPECT_EQ(g.coordonnee[2].iMondeC, mondeY);
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
