@@ -9,6 +9,7 @@
 #include "graph/dessin.h"
 #include "graph/optionlignedlg.h"
 #include "graphwin/choixtangente.h"
+#include "graphwin/optionsvitesse.h"
 #include "graphwin/zoommanuel.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
@@ -987,4 +988,23 @@ TEST_F(GrapheCadre, RegroupingTheOrdinatesFromATitleIsAChangeToSave)
     QTRY_VERIFY(g.modif.vide());
     EXPECT_EQ(g.coordonnee[2].iMondeC, mondeY);
     EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
+// The vectors' settings are kept by Save: changed by OK they are a change Exit asks about,
+// cancelled they are none.
+TEST_F(GrapheCadre, TheVectorsSettingsChangedAreAChangeToSave)
+{
+    const double echelle = echelleVecteur;
+    for (const char* bouton : {"CancelBtn", "OKBtn"}) {
+        SCOPED_TRACE(bouton);
+        modifDonnees = false;
+        QuandModal<TOptionsVitesseDlg>([bouton](TOptionsVitesseDlg* d) {
+            auto* valeur = Dans<QSpinBox>(d, "EchelleVecteurSE");
+            valeur->setValue(valeur->value() + 5);
+            Dans<QPushButton>(d, bouton)->click();
+        });
+        Item("OptionsItem")->trigger();
+        EXPECT_EQ(cadre->ChangementsNonSauves(), QByteArray(bouton) == "OKBtn");
+    }
+    echelleVecteur = echelle;
 }
