@@ -305,6 +305,11 @@ void TFgrapheVariab::CalculCurseurModele()
     if (r - 2 >= 0 && r - 2 < liste.Count()) {
         Tequivalence& e = *liste[r - 2];
         change = e.ve != x || e.phe != y || e.ligneRappel != lrXdeY;
+        // A tangent made a read value shows its comment where its slope stood: the slope, kept
+        // there, became its comment when the table closed.
+        if (e.ligneRappel == lrEquivalence || e.ligneRappel == lrTangente ||
+            e.ligneRappel == lrEquivalenceManuelle || e.ligneRappel == lrPente)
+            EcritCellule(T, 2, r, e.commentaire);
         e.ve = x;
         e.phe = y;
         e.ligneRappel = lrXdeY;

@@ -13,6 +13,7 @@
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/optionsvitesse.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -434,8 +435,14 @@ void TFgrapheVariab::OptionsItemClick(int k)
     const auto grandeur = [](int code) {
         return code >= 0 && code < NbreGrandeurs ? tabGrandeurs[static_cast<TcodeGrandeur>(code)] : nullptr;
     };
-    if (ExecuteOptionsVitesse(this, grandeur(G.coordonnee[k].codeX), grandeur(G.coordonnee[k].codeY)))
-        InvalideGraphe(1);
+    // Save keeps the vectors' settings: what OK changes of them is a change Exit asks about.
+    const std::optional<TempreinteDocument> avant =
+        pageCourante > 0 ? EmpreinteDocument() : std::optional<TempreinteDocument>{};
+    if (!ExecuteOptionsVitesse(this, grandeur(G.coordonnee[k].codeX), grandeur(G.coordonnee[k].codeY)))
+        return;
+    if (pageCourante > 0 && EmpreinteDocument() != avant)
+        modifDonnees = true;
+    InvalideGraphe(1);
 }
 
 namespace {

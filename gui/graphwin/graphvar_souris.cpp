@@ -198,13 +198,20 @@ void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, 
         const int g = G.isAxe(X, Y);
         if (g > 0 && G.coordonnee[g].iMondeC >= 3) {
             const Tgrandeur* reference = GrandeurOrdonnee(G.coordonnee[g]);
+            bool regroupe = false;
             for (int k = 1; k <= maxOrdonnee; ++k) {
                 TCoordonnee& o = G.coordonnee[k];
                 const Tgrandeur* q = GrandeurOrdonnee(o);
                 const bool meme =
                     q == nullptr || k == g || (reference != nullptr && q->UniteEgale(*reference));
-                o.iMondeC = meme ? mondeY : 3;
+                const TindiceMonde monde = meme ? mondeY : TindiceMonde{3};
+                regroupe = regroupe || o.iMondeC != monde;
+                o.iMondeC = monde;
             }
+            // Save keeps the axis of each ordinate: the ordinates regrouped are a change Exit asks
+            // about.
+            if (regroupe && pageCourante > 0)
+                modifDonnees = true;
             G.modif.fixe(gmXY, true);
             RepaintGraphe(indexGrCourant);
         }

@@ -416,6 +416,15 @@ TEST_F(TableMarqueurs, ACommentIsKeptForAReadValueAndLostForATangent)
     CurseurModeleDlg->close();
     EXPECT_EQ(Marqueurs()[0]->commentaire, QStringLiteral("first"));
     EXPECT_TRUE(Marqueurs()[1]->commentaire.isEmpty());
+
+    // The tangent typed over becomes a read value: its slope does not become its comment.
+    CurseurModeleDlg->show();
+    ASSERT_FALSE(Cellule(2, 3).isEmpty());
+    Tape(0, 3, QStringLiteral("4"));
+    ASSERT_EQ(Marqueurs()[1]->ligneRappel, lrXdeY);
+    EXPECT_TRUE(Cellule(2, 3).isEmpty());
+    CurseurModeleDlg->close();
+    EXPECT_TRUE(Marqueurs()[1]->commentaire.isEmpty());
 }
 
 // Save keeps the markers and their comments: each change the table makes to them is one Exit

@@ -9,6 +9,7 @@
 #include "graph/dessin.h"
 #include "graph/optionlignedlg.h"
 #include "graphwin/choixtangente.h"
+#include "graphwin/optionsvitesse.h"
 #include "graphwin/zoommanuel.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
@@ -968,4 +969,42 @@ TEST_F(GrapheCadre, AClickOnAnAxisLeavesTheScaleAndADragChangesIt)
     EXPECT_TRUE(g.useDefautX);
     EXPECT_NE(g.monde[mondeX].maxi, std::get<1>(avant));
     EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
+// A click on the title of an ordinate on an axis of its own puts the ordinates of its unit on
+// the left axis: Save keeps the axis of each ordinate, so Exit asks.
+TEST_F(GrapheCadre, RegroupingTheOrdinatesFromATitleIsAChangeToSave)
+{
+    TgrapheTav& g = G(1);
+    Dans<QAbstractButton>(FgrapheVariab, "ToolButton1")->click();
+    g.coordonnee[2].iMondeC = 3;
+    g.modif.fixe(gmXY, true);
+    FgrapheVariab->RepaintGraphe(1);
+    QTRY_VERIFY(g.modif.vide());
+    ASSERT_EQ(g.NbreOrdonnee, 2);
+    ASSERT_FALSE(g.coordonnee[2].regionTitre.isEmpty());
+    modifDonnees = false;
+    QTest::mouseClick(Boite(1), Qt::LeftButton, {}, g.coordonnee[2].regionTitre.center());
+    QTRY_VERIFY(g.modif.vide());
+    EXPECT_EQ(g.coordonnee[2].iMondeC, mondeY);
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
+// The vectors' settings are kept by Save: changed by OK they are a change Exit asks about,
+// cancelled they are none.
+TEST_F(GrapheCadre, TheVectorsSettingsChangedAreAChangeToSave)
+{
+    const double echelle = echelleVecteur;
+    for (const char* bouton : {"CancelBtn", "OKBtn"}) {
+        SCOPED_TRACE(bouton);
+        modifDonnees = false;
+        QuandModal<TOptionsVitesseDlg>([bouton](TOptionsVitesseDlg* d) {
+            auto* valeur = Dans<QSpinBox>(d, "EchelleVecteurSE");
+            valeur->setValue(valeur->value() + 5);
+            Dans<QPushButton>(d, bouton)->click();
+        });
+        Item("OptionsItem")->trigger();
+        EXPECT_EQ(cadre->ChangementsNonSauves(), QByteArray(bouton) == "OKBtn");
+    }
+    echelleVecteur = echelle;
 }
