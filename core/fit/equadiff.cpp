@@ -93,6 +93,7 @@ public:
             if (y_[jj] == nullptr || (secondOrdre && yp_[jj] == nullptr))
                 throw EMathError(messageModele);
             F_[jj] = racine.OperandGlb.get();
+            depend_[jj] = &m.depend;
             for (int k = 1; k <= np_; ++k) {
                 const Telement* s = (*derf)[premier + j][k].get();
                 G_[jj][static_cast<std::size_t>(k - 1)] = s != nullptr ? s->OperandGlb.get() : nullptr;
@@ -210,6 +211,7 @@ private:
         }
         if (np_ == 0)
             return;
+        Couplages(t);
         // The sensitivity trees read s and s' from two pools that all models share: each
         // model's trees are evaluated with its own sensitivities in the pools.
         for (int j = 0; j < nbreModeles_; ++j) {
@@ -222,14 +224,58 @@ private:
             }
             for (int k = 1; k <= np_; ++k) {
                 Telement* G = G_[I(j)][I(k - 1)];
+                // What the other equations of a system pass on: dF_j/dy_i·s_i (and dF_j/dy'_i·s'_i).
+                double couplage = 0;
+                for (int i = 0; i < nbreModeles_; ++i) {
+                    if (i == j)
+                        continue;
+                    const auto ji = I(j * NbreMaxModeles + i);
+                    if (dFdy_[ji] != 0)
+                        couplage += dFdy_[ji] * t[I(S(i, k))];
+                    if (ordre_ == 2 && dFdyp_[ji] != 0)
+                        couplage += dFdyp_[ji] * t[I(Sp(i, k))];
+                }
                 if (ordre_ == 1) {
-                    K_[I(S(j, k))] = EvalueElement(G);
+                    K_[I(S(j, k))] = EvalueElement(G) + couplage;
                 } else {
                     K_[I(S(j, k))] = t[I(Sp(j, k))];
-                    K_[I(Sp(j, k))] = EvalueElement(G);
+                    K_[I(Sp(j, k))] = EvalueElement(G) + couplage;
                 }
             }
         }
+    }
+
+    // dF_j/dy_i (and dF_j/dy'_i) for the models i != j of a system whose y (or y') the equation of
+    // model j refers to, by central differences at the state t: the sensitivity trees of a model
+    // know its own y only, and without these terms the fit of coupled equations (y' = -a·z,
+    // z' = a·y) stops on parameters that are no least squares.
+    void Couplages(const Tetat& t)
+    {
+        for (int j = 0; j < nbreModeles_; ++j) {
+            for (int i = 0; i < nbreModeles_; ++i) {
+                const auto ji = I(j * NbreMaxModeles + i);
+                dFdy_[ji] = 0;
+                dFdyp_[ji] = 0;
+                if (i == j)
+                    continue;
+                if (depend_[I(j)]->test(y_[I(i)]->indexG))
+                    dFdy_[ji] = DeriveeNumerique(j, y_[I(i)], t[I(Y(i))]);
+                if (ordre_ == 2 && depend_[I(j)]->test(yp_[I(i)]->indexG))
+                    dFdyp_[ji] = DeriveeNumerique(j, yp_[I(i)], t[I(Yp(i))]);
+            }
+        }
+    }
+
+    double DeriveeNumerique(int j, Tgrandeur* g, double v)
+    {
+        const double d = 1e-6 * std::max(std::fabs(v), 1.0);
+        g->valeurCourante = v + d;
+        const double plus = EvalueElement(F_[I(j)]);
+        g->valeurCourante = v - d;
+        const double moins = EvalueElement(F_[I(j)]);
+        g->valeurCourante = v;
+        const double derivee = (plus - moins) / (2 * d);
+        return std::isfinite(derivee) ? derivee : 0;
     }
 
     int nbreModeles_;
@@ -240,6 +286,8 @@ private:
     int taille_ = 0;
     std::array<Tgrandeur*, NbreMaxModeles> y_{}, yp_{};
     std::array<Telement*, NbreMaxModeles> F_{};
+    std::array<const TsetGrandeur*, NbreMaxModeles> depend_{};
+    std::array<double, NbreMaxModeles * NbreMaxModeles> dFdy_{}, dFdyp_{};
     std::array<std::array<Telement*, NbreMaxParam>, NbreMaxModeles> G_{};
     std::array<Tgrandeur*, NbreMaxParam> s_{}, sp_{};
     Tetat etat_{}, depart_{}, temp_{}, K_{}, somme_{};

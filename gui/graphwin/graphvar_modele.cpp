@@ -114,8 +114,8 @@ void TFgrapheVariab::CreePanelModele()
     ui->memoResultat->viewport()->setCursor(Qt::ArrowCursor);
     ui->memoResultat->viewport()->setMouseTracking(true);
 
+    // Only an edit of the text makes the models over: text selected (to copy it) changes nothing.
     connect(ui->memoModele, &QTextEdit::textChanged, this, &TFgrapheVariab::MemoModeleChange);
-    connect(ui->memoModele, &QTextEdit::selectionChanged, this, &TFgrapheVariab::MemoModeleChange);
     connect(ui->MajBtn, &QAbstractButton::clicked, this, &TFgrapheVariab::MajBtnClick);
     connect(ui->AjusteBtn, &QAbstractButton::clicked, this, &TFgrapheVariab::AjusteBtnClick);
     // F2 and F3 update and fit only where the keys reach this window; elsewhere they save and

@@ -171,10 +171,13 @@ void TFgrapheVariab::MemoModeleChange()
     }
     ui->MajBtn->setEnabled(modele);
     // The pages whose fit this text gave lose it; a page with a model of its own keeps its fit.
+    // A fit a save would have written is a change to the document.
     for (int p = 1; p <= NbrePages; ++p) {
         Tpage* page = tabPages[p].get();
         if (page == nullptr || PageGardeSonModele(p))
             continue;
+        if (PageAjusteeEcrite(p))
+            modifDonnees = true;
         page->ModeleCalcule = false;
         page->ModeleErrone = false;
         if (p <= NbreMaxPages)

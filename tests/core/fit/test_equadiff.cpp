@@ -310,6 +310,52 @@ TEST_F(EquaDiff, LAbscisseDuSecondMembreSuitLesEtages)
     }
 }
 
+// The equations of a system pass their sensitivities on to each other: y' = -a·z, z' = a·y, from
+// y0 = 1 and z0 = 0, is y = cos(a·x), z = sin(a·x), with dy/da = -x·sin(a·x), dz/da = x·cos(a·x),
+// dz/dy0 = sin(a·x) and dy/dz0 = -sin(a·x). Fitted to noisy rows of that solution, it finds the
+// least squares of the closed form (numpy: a = 1.1999648 ± 0.000477, y0 = 0.9998374 ± 0.00083,
+// z0 = 0.0000161 ± 0.0016), where the sensitivities of each equation alone stopped the fit at a = 1.099.
+TEST_F(EquaDiff, LesEquationsDUnSystemeSeTransmettentLeursSensibilites)
+{
+    Tgrandeur* z = Ajoute("z");
+    PageReguliere(60, 0, 0.1, [](double t) { return std::cos(1.2 * t); });
+    for (std::size_t i = 0; i < 60; ++i)
+        page().ValeurVar[z->indexG][i] = std::sin(1.2 * 0.1 * static_cast<double>(i));
+    Compile("y'=-a*z\nz'=a*y", true);
+    ASSERT_TRUE(fenetre.IsModeleSysteme);
+    Valeur("a") = 1.2;
+    Valeur("y0") = 1;
+    Valeur("z0") = 0;
+    Charge();
+    IntegreEquaDiff1Sensibilite(fenetre.derf, D, 1, 2);
+    for (int i = 0; i < 60; i += 7) {
+        SCOPED_TRACE(i);
+        const double s = std::sin(1.2 * X(i));
+        const double c = std::cos(1.2 * X(i));
+        EXPECT_NEAR(S(1, "a", i), -X(i) * s, 1e-4);
+        EXPECT_NEAR(S(2, "a", i), X(i) * c, 1e-4);
+        EXPECT_NEAR(S(2, "y0", i), s, 1e-4);
+        EXPECT_NEAR(S(1, "z0", i), -s, 1e-4);
+    }
+
+    for (std::size_t i = 0; i < 60; ++i) {
+        const double ii = static_cast<double>(i);
+        page().ValeurVar[y->indexG][i] += 0.01 * (static_cast<double>((i * 7919) % 13) - 6) / 6;
+        page().ValeurVar[z->indexG][i] =
+            std::sin(0.12 * ii) + 0.01 * (static_cast<double>((i * 104729) % 11) - 5) / 5;
+    }
+    Valeur("a") = 1.1;
+    Valeur("y0") = 0.95;
+    Valeur("z0") = 0.05;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().ModeleCalcule);
+    // Within a tenth of their uncertainties: the fit stops short of the last digits.
+    EXPECT_NEAR(Valeur("a"), 1.1999648, 5e-5);
+    EXPECT_NEAR(Valeur("y0"), 0.9998374, 8e-5);
+    EXPECT_NEAR(Valeur("z0"), 0.0000161, 1.6e-4);
+    EXPECT_NEAR(Incert("a"), 0.000477, 0.05 * 0.000477);
+}
+
 TEST_F(EquaDiff, SimulationEnAvantPuisEnArriere)
 {
     const double k = 0.5;

@@ -1277,6 +1277,46 @@ TEST_F(ReouvertureProgramme, PagesChosenFromTheAxesDialogAreAChangeWhateverItsEn
     }
 }
 
+// Text selected in the model text (to copy it) is a look: the fits stay, and Save writes the
+// document as it was read. An edit of the text drops the fits Save would write: Exit asks.
+TEST_F(ReouvertureProgramme, SelectingTheModelTextKeepsTheFitsAndAnEditOfItIsAChange)
+{
+    AjustePremierePage(QStringLiteral("y=a*t+b"));
+    const QString lu = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(lu);
+    const auto selectionne = [this, &lu] {
+        Redemarre();
+        Ouvre(lu);
+        AttendModele();
+        ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        auto* memo = Enfant<QTextEdit>(FgrapheVariab, "memoModele");
+        memo->setFocus();
+        QTextCursor selection(memo->document());
+        selection.setPosition(2, QTextCursor::KeepAnchor);
+        memo->setTextCursor(selection);
+        ASSERT_EQ(memo->textCursor().selectedText(), "y=");
+    };
+
+    selectionne();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    // The results of the least-squares line of page 1: a = 0.99394 ± 0.0121, b = 1.0273 ± 0.0647.
+    EXPECT_TRUE(Resultats().contains(QStringLiteral("a=(0.994 \u00B10.012)"))) << Resultats().toStdString();
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    auto* memo = Enfant<QTextEdit>(FgrapheVariab, "memoModele");
+    QTextCursor fin(memo->document());
+    fin.movePosition(QTextCursor::End);
+    memo->setTextCursor(fin);
+    QTest::keyClicks(memo, "+c*t^2");
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+
+    selectionne();
+    const QString copie = Chemin(QStringLiteral("copie.tw3"));
+    EnregistreSous(copie);
+    EXPECT_EQ(Differences(Octets(lu), Octets(copie)), "");
+}
+
 } // namespace
 
 // A model per page, page 2's far from its data, the document saved. Reopened, the pages visited
@@ -1620,3 +1660,4 @@ TEST_F(ReouvertureProgramme, TheXmlFormKeepsWhatTheNativeFormKeeps)
     }
     ReglagesGrapheParDefaut();
 }
+
