@@ -33,6 +33,30 @@ double DeriveeEquation(Telement* p, Tgrandeur& u)
     return (fPlus - fMoins) / (2 * h);
 }
 
+// The solve stops on a squared residual below |start|·1e-8, which leaves the root right to about
+// half its digits (1.4142157 for √2). A few more Newton steps from there, each kept only while it
+// brings the residual down, give it to the last digits; a failure keeps the root found.
+void Affine(Telement* p, Tgrandeur& u, double f2, double delta)
+{
+    constexpr int pasSupplementaires = 3;
+    for (int k = 0; k < pasSupplementaires && f2 > 0 && std::isfinite(delta); ++k) {
+        const double avant = u.valeurCourante;
+        try {
+            u.valeurCourante = avant - delta;
+            const double f = ValeurElement(p->OperandGlb.get());
+            if (!(f * f < f2)) {
+                u.valeurCourante = avant;
+                return;
+            }
+            f2 = f * f;
+            delta = f / DeriveeEquation(p, u);
+        } catch (...) {
+            u.valeurCourante = avant;
+            return;
+        }
+    }
+}
+
 // One damped Newton solve of F(u) = 0 from depart; NaN when it does not converge.
 double Newton(Telement* p, Tgrandeur& u, double depart)
 {
@@ -72,7 +96,10 @@ double Newton(Telement* p, Tgrandeur& u, double depart)
             pas();
             ++iterations;
         }
-        return fini ? u.valeurCourante : NaN;
+        if (!fini)
+            return NaN;
+        Affine(p, u, f2, delta);
+        return u.valeurCourante;
     } catch (...) {
         return NaN;
     }

@@ -229,8 +229,7 @@ TEST_F(ColonneGlb, ResolutionDUneEquation)
     Pelement p = Compile("SOLVE(x^2-2)", x);
     AffecteLigne(0);
     x->valeurCourante = NaN;
-    // The solve stops on a squared residual below |start|·1e-8: a random start near 1 gives
-    // about five digits.
+    // A random start finds one of the two roots.
     EXPECT_NEAR(std::fabs(EvalueElement(p)), std::sqrt(2.0), 1e-3);
 
     Pelement borne = Compile("SOLVE(x^2=2,1,2)", x);

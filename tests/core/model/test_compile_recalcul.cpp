@@ -191,3 +191,23 @@ TEST_F(RecalculPage, ConstantsAndParametersOfPages)
 }
 
 } // namespace
+
+namespace {
+
+// A quantity the memo solves for at each row is its root to the last digits, not to the half of
+// them where the residual first looks small (1.4142157 for √2).
+TEST_F(RecalculPage, SolvedQuantitiesAreExactRoots)
+{
+    Donnee("x");
+    Pages(1, 3);
+    Remplit("x", {2, 3, 5});
+    Memo({"u=SOLVE(u^2-x,1,3)", "w=SOLVE(exp(w)=x,0,2)"});
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const double x = Valeur("x", r);
+        EXPECT_NEAR(Valeur("u", r), std::sqrt(x), 4e-16 * std::sqrt(x));
+        EXPECT_NEAR(Valeur("w", r), std::log(x), 4e-16 * std::log(x));
+    }
+}
+
+} // namespace
