@@ -226,6 +226,7 @@ double evaluation::ValeurIntegraleMuette(Telement* p)
         double trapezes = h * (g(a) + 2 * g((a + b) / 2) + g(b)) / 2;
         int nouveaux = 1;
         double ecart = 0;
+        double precedent = trapezes;
         do {
             nouveaux *= 2;
             h /= 2;
@@ -234,9 +235,13 @@ double evaluation::ValeurIntegraleMuette(Telement* p)
                 somme += g(a + h + 2 * j * h);
             somme *= h;
             ecart = std::fabs(somme - trapezes / 2);
+            precedent = trapezes;
             trapezes = trapezes / 2 + somme;
         } while (!(trapezes / 1000 > ecart) && nouveaux <= 100);
-        return trapezes;
+        // The trapezoids stop within a thousandth of the integral; the error of the last two
+        // sums, which falls by four at each halving, is taken out of the last one (Simpson's
+        // rule on the same points): 2.66699 becomes 8/3 for s² from 0 to 2.
+        return trapezes + (trapezes - precedent) / 3;
     } catch (...) {
         return NaN;
     }

@@ -211,3 +211,23 @@ TEST_F(RecalculPage, SolvedQuantitiesAreExactRoots)
 }
 
 } // namespace
+
+namespace {
+
+// An integral over a dummy variable is the integral to far better than the thousandth at which
+// its trapezoids stop: exact for a polynomial of degree 3, within 10⁻⁶ for an exponential.
+TEST_F(RecalculPage, IntegralsOverADummyVariableAreExactForCubics)
+{
+    Donnee("x");
+    Pages(1, 3);
+    Remplit("x", {1, 2, 3});
+    Memo({"q=INTGD(s,0,x,s^3-s^2)", "r=INTGD(s,0,x,exp(s))"});
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const double x = Valeur("x", r);
+        EXPECT_NEAR(Valeur("q", r), std::pow(x, 4) / 4 - std::pow(x, 3) / 3, 1e-12);
+        EXPECT_NEAR(Valeur("r", r), std::exp(x) - 1, 1e-6 * std::exp(x));
+    }
+}
+
+} // namespace
