@@ -80,6 +80,8 @@ struct Periodes {
     int nombre = 0;
     double niveau = NaN;
     bool montant = false;
+    // The crossings were found: debut and fin are the first rows past the first and the last.
+    bool trouvees = false;
 };
 
 Periodes CherchePeriodesEntieres(const Croisements& c, int n, double niveau, bool plusieurs)
@@ -111,6 +113,8 @@ Periodes CherchePeriodesEntieres(const Croisements& c, int n, double niveau, boo
     if (r.fin >= n) {
         r.debut = 0;
         r.fin = n - 1;
+    } else {
+        r.trouvees = true;
     }
     return r;
 }
@@ -209,10 +213,13 @@ void evaluation::SignalSurLignes(Telement* p)
             niveau = ValeurElement(p->OperandFin.get());
         periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
     }
+    // The rows of whole periods end before fin, the first row of the period after them: counting
+    // it too put the RMS value of a sine of 20 rows a period 0.5 % low.
+    const int derniere = code == Efficace && periodes.trouvees ? periodes.fin - 1 : periodes.fin;
     double q = 0;
-    for (int k = periodes.debut; k <= periodes.fin; ++k)
+    for (int k = periodes.debut; k <= derniere; ++k)
         q += c.y(k) * c.y(k);
-    const double m = periodes.fin - periodes.debut + 1;
+    const double m = derniere - periodes.debut + 1;
     switch (code) {
     case Efficace:
         p->valeurGlb = std::sqrt(q / m) * (uniteSIActive ? gx.coeffSI : 1);

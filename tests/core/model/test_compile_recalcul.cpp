@@ -1,6 +1,7 @@
 #include "test_compile_recalcul_outils.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -228,6 +229,27 @@ TEST_F(RecalculPage, IntegralsOverADummyVariableAreExactForCubics)
         EXPECT_NEAR(Valeur("q", r), std::pow(x, 4) / 4 - std::pow(x, 3) / 3, 1e-12);
         EXPECT_NEAR(Valeur("r", r), std::exp(x) - 1, 1e-6 * std::exp(x));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The RMS value over whole periods is that of the rows of those periods, without the first row of
+// the next one: a sampled sine gives exactly its amplitude over √2 (numpy: the mean square of the
+// rows of whole periods), whatever its phase.
+TEST_F(RecalculPage, RmsValueOverTheRowsOfWholePeriods)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Donnee("z");
+    Pages(1, 111);
+    Genere("t", [](int i) { return 0.01 * i; });
+    Genere("y", [](int i) { return std::sin(2 * std::numbers::pi * i / 20 + 0.3); });
+    Genere("z", [](int i) { return 0.5 + 2 * std::sin(2 * std::numbers::pi * i / 50 + 1); });
+    Memo({"ey=RMS(y)", "ez=RMS(z)"});
+    EXPECT_NEAR(ValeurPage("ey"), std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(ValeurPage("ez"), 1.5, 1e-12);
 }
 
 } // namespace
