@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using evaluation::NaN;
@@ -130,7 +131,7 @@ void PositionSurLignes(Telement* p, int mode, int n)
     };
     int ligne = -1;
     if (mode == rechercheMini || mode == rechercheMaxi) {
-        double extreme = mode == rechercheMini ? infiniReel : -infiniReel;
+        double extreme = std::numeric_limits<double>::infinity() * (mode == rechercheMini ? 1 : -1);
         for (int k = 0; k < n; ++k) {
             const double v = Y(k);
             if (mode == rechercheMini ? v < extreme : v > extreme) {
