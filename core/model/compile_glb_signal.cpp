@@ -166,13 +166,12 @@ void PositionSurLignes(Telement* p, int mode, int n)
 }
 
 // Phase of vary against varx, whose periods have been found.
-double PhaseRelative(const Telement* p, const TVecteur& t, const Periodes& periodes, double t0, double t1,
-                     int n)
+double PhaseRelative(const TVecteur& colonneZ, const TVecteur& t, const Periodes& periodes, double t0,
+                     double t1, int n)
 {
-    if (p->vary == nullptr || p->vary->valeur == nullptr ||
-        p->vary->valeur->size() < static_cast<std::size_t>(n))
+    if (colonneZ.size() < static_cast<std::size_t>(n))
         return NaN;
-    const Croisements z(*p->vary->valeur, n);
+    const Croisements z(colonneZ, n);
     double mini = 0;
     double maxi = 0;
     z.Extremes(mini, maxi);
@@ -193,7 +192,7 @@ double PhaseRelative(const Telement* p, const TVecteur& t, const Periodes& perio
 
 void evaluation::SignalSurLignes(Telement* p)
 {
-    const int n = NbrePointsCourant;
+    int n = NbrePointsCourant;
     if (n < 2)
         return;
     const TCodeFonctionGlb code = p->CodeFglb;
@@ -204,11 +203,44 @@ void evaluation::SignalSurLignes(Telement* p)
     Tgrandeur& gx = *p->varx;
     if (gx.valeur == nullptr || gx.valeur->size() < static_cast<std::size_t>(n))
         ErreurArbre();
-    const TVecteur& y = *gx.valeur;
+    const Tgrandeur* abscisse = tabGrandeurs[0];
+    const TVecteur* colonneT = abscisse != nullptr && abscisse->genreG == Variable ? abscisse->valeur : nullptr;
+    const bool periodique = code == Efficace || code == Frequence || code == Phase;
+    // The periods are sought among the signal's values: the rows missing at its ends (a column
+    // worked out from the rows before, the edges of a smoothing) are left out, where they made
+    // the search end at once and FREQ give one period over the whole page. A missing row between
+    // values leaves no whole periods to count.
+    TVecteur signal, temps, second;
+    if (periodique) {
+        const TVecteur& colonne = *gx.valeur;
+        int a = 0;
+        while (a < n && std::isnan(colonne[static_cast<std::size_t>(a)]))
+            ++a;
+        int b = n - 1;
+        while (b > a && std::isnan(colonne[static_cast<std::size_t>(b)]))
+            --b;
+        const bool troue = std::any_of(colonne.begin() + a, colonne.begin() + b + 1,
+                                       [](double v) { return std::isnan(v); });
+        if (troue || b - a + 1 < 2) {
+            p->valeurGlb = NaN;
+            return;
+        }
+        auto extrait = [a, b](const TVecteur& v) {
+            return v.size() > static_cast<std::size_t>(b) ? TVecteur(v.begin() + a, v.begin() + b + 1) : TVecteur();
+        };
+        signal = extrait(colonne);
+        if (colonneT != nullptr)
+            temps = extrait(*colonneT);
+        if (code == Phase && p->vary != nullptr && p->vary->valeur != nullptr)
+            second = extrait(*p->vary->valeur);
+        n = b - a + 1;
+    }
+    const TVecteur& y = periodique ? signal : *gx.valeur;
+    const TVecteur* t = periodique ? (colonneT != nullptr ? &temps : nullptr) : colonneT;
     const Croisements c(y, n);
     Periodes periodes;
     periodes.fin = n - 1;
-    if (code == Efficace || code == Frequence || code == Phase) {
+    if (periodique) {
         double niveau = NaN;
         if (code != Efficace && p->OperandFin)
             niveau = ValeurElement(p->OperandFin.get());
@@ -230,8 +262,6 @@ void evaluation::SignalSurLignes(Telement* p)
         break;
     case Frequence:
     case Phase: {
-        const Tgrandeur* abscisse = tabGrandeurs[0];
-        const TVecteur* t = abscisse != nullptr && abscisse->genreG == Variable ? abscisse->valeur : nullptr;
         if (t == nullptr || t->size() < static_cast<std::size_t>(n)) {
             p->valeurGlb = NaN;
             break;
@@ -245,7 +275,7 @@ void evaluation::SignalSurLignes(Telement* p)
             break;
         }
         try {
-            p->valeurGlb = PhaseRelative(p, *t, periodes, t0, t1, n);
+            p->valeurGlb = PhaseRelative(second, *t, periodes, t0, t1, n);
         } catch (...) {
             p->valeurGlb = NaN;
         }

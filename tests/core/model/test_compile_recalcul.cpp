@@ -253,3 +253,34 @@ TEST_F(RecalculPage, RmsValueOverTheRowsOfWholePeriods)
 }
 
 } // namespace
+
+namespace {
+
+// Rows missing at the ends of a signal (a column worked out from earlier rows, the edges of a
+// smoothing) leave its periods to the rows that hold values: FREQ, RMS and PHASE are those of the
+// sine. A row missing between values gives no value, never one period over the whole page.
+TEST_F(RecalculPage, PeriodsAreSoughtAmongTheSignalsValues)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Donnee("z");
+    Pages(1, 111);
+    Genere("t", [](int i) { return 0.01 * i; });
+    const auto sinus = [](double phase) {
+        return [phase](int i) { return i < 3 || i > 106 ? NaN : std::sin(2 * std::numbers::pi * i / 20 + phase); };
+    };
+    Genere("y", sinus(0.3));
+    // A quarter of a period behind y.
+    Genere("z", sinus(0.3 - std::numbers::pi / 2));
+    Memo({"f=FREQ(y)", "e=RMS(y)", "ph=PHASE(z,y)"});
+    EXPECT_NEAR(ValeurPage("f"), 5, 1e-9);
+    EXPECT_NEAR(ValeurPage("e"), std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(ValeurPage("ph"), std::numbers::pi / 2, 1e-9);
+
+    tabPages[1]->ValeurVar[IndexGrandeur("y")][50] = NaN;
+    RecalculGeneral();
+    EXPECT_TRUE(std::isnan(ValeurPage("f")));
+    EXPECT_TRUE(std::isnan(ValeurPage("e")));
+}
+
+} // namespace
