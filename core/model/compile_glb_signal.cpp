@@ -242,8 +242,9 @@ void evaluation::SignalSurLignes(Telement* p)
     periodes.fin = n - 1;
     if (periodique) {
         double niveau = NaN;
+        // The level is read in the units of the loaded rows, the column as stored.
         if (code != Efficace && p->OperandFin)
-            niveau = ValeurElement(p->OperandFin.get());
+            niveau = ValeurElement(p->OperandFin.get()) / FacteurSI(&gx);
         periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
     }
     // The rows of whole periods end before fin, the first row of the period after them: counting
