@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using evaluation::ArrondiEntier;
 using evaluation::NaN;
@@ -78,6 +79,8 @@ public:
             mini = v;
         if (v > maxi)
             maxi = v;
+        if (!std::isnan(v))
+            ++comparees;
         somme += v;
         const double d = v - origine;
         const double t = sommeEcarts + d;
@@ -90,10 +93,11 @@ public:
     {
         const double m = nombre;
         switch (code) {
+        // Without a value there is no extreme (a column of missing values has none).
         case Minimum:
-            return mini;
+            return comparees > 0 ? mini : NaN;
         case Maximum:
-            return maxi;
+            return comparees > 0 ? maxi : NaN;
         case Moyenne:
         case MoyenneAll: {
             const double moyenne = origine + (sommeEcarts + reste) / m;
@@ -113,8 +117,10 @@ public:
 private:
     int nombre = 0;
     double origine = 0;
-    double mini = infiniReel;
-    double maxi = -infiniReel;
+    // Infinite starts: a column of values beyond 10³⁶ has its own extremes.
+    double mini = std::numeric_limits<double>::infinity();
+    double maxi = -std::numeric_limits<double>::infinity();
+    int comparees = 0;
     double somme = 0;
     double sommeEcarts = 0;
     double reste = 0; // the rounding errors of sommeEcarts

@@ -33,6 +33,30 @@ double DeriveeEquation(Telement* p, Tgrandeur& u)
     return (fPlus - fMoins) / (2 * h);
 }
 
+// The solve stops on a squared residual below |start|·1e-8, which leaves the root right to about
+// half its digits (1.4142157 for √2). A few more Newton steps from there, each kept only while it
+// brings the residual down, give it to the last digits; a failure keeps the root found.
+void Affine(Telement* p, Tgrandeur& u, double f2, double delta)
+{
+    constexpr int pasSupplementaires = 3;
+    for (int k = 0; k < pasSupplementaires && f2 > 0 && std::isfinite(delta); ++k) {
+        const double avant = u.valeurCourante;
+        try {
+            u.valeurCourante = avant - delta;
+            const double f = ValeurElement(p->OperandGlb.get());
+            if (!(f * f < f2)) {
+                u.valeurCourante = avant;
+                return;
+            }
+            f2 = f * f;
+            delta = f / DeriveeEquation(p, u);
+        } catch (...) {
+            u.valeurCourante = avant;
+            return;
+        }
+    }
+}
+
 // One damped Newton solve of F(u) = 0 from depart; NaN when it does not converge.
 double Newton(Telement* p, Tgrandeur& u, double depart)
 {
@@ -72,7 +96,10 @@ double Newton(Telement* p, Tgrandeur& u, double depart)
             pas();
             ++iterations;
         }
-        return fini ? u.valeurCourante : NaN;
+        if (!fini)
+            return NaN;
+        Affine(p, u, f2, delta);
+        return u.valeurCourante;
     } catch (...) {
         return NaN;
     }
@@ -199,6 +226,7 @@ double evaluation::ValeurIntegraleMuette(Telement* p)
         double trapezes = h * (g(a) + 2 * g((a + b) / 2) + g(b)) / 2;
         int nouveaux = 1;
         double ecart = 0;
+        double precedent = trapezes;
         do {
             nouveaux *= 2;
             h /= 2;
@@ -207,9 +235,13 @@ double evaluation::ValeurIntegraleMuette(Telement* p)
                 somme += g(a + h + 2 * j * h);
             somme *= h;
             ecart = std::fabs(somme - trapezes / 2);
+            precedent = trapezes;
             trapezes = trapezes / 2 + somme;
         } while (!(trapezes / 1000 > ecart) && nouveaux <= 100);
-        return trapezes;
+        // The trapezoids stop within a thousandth of the integral; the error of the last two
+        // sums, which falls by four at each halving, is taken out of the last one (Simpson's
+        // rule on the same points): 2.66699 becomes 8/3 for s² from 0 to 2.
+        return trapezes + (trapezes - precedent) / 3;
     } catch (...) {
         return NaN;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using evaluation::NaN;
@@ -80,6 +81,8 @@ struct Periodes {
     int nombre = 0;
     double niveau = NaN;
     bool montant = false;
+    // The crossings were found: debut and fin are the first rows past the first and the last.
+    bool trouvees = false;
 };
 
 Periodes CherchePeriodesEntieres(const Croisements& c, int n, double niveau, bool plusieurs)
@@ -111,6 +114,8 @@ Periodes CherchePeriodesEntieres(const Croisements& c, int n, double niveau, boo
     if (r.fin >= n) {
         r.debut = 0;
         r.fin = n - 1;
+    } else {
+        r.trouvees = true;
     }
     return r;
 }
@@ -126,7 +131,7 @@ void PositionSurLignes(Telement* p, int mode, int n)
     };
     int ligne = -1;
     if (mode == rechercheMini || mode == rechercheMaxi) {
-        double extreme = mode == rechercheMini ? infiniReel : -infiniReel;
+        double extreme = std::numeric_limits<double>::infinity() * (mode == rechercheMini ? 1 : -1);
         for (int k = 0; k < n; ++k) {
             const double v = Y(k);
             if (mode == rechercheMini ? v < extreme : v > extreme) {
@@ -161,13 +166,12 @@ void PositionSurLignes(Telement* p, int mode, int n)
 }
 
 // Phase of vary against varx, whose periods have been found.
-double PhaseRelative(const Telement* p, const TVecteur& t, const Periodes& periodes, double t0, double t1,
-                     int n)
+double PhaseRelative(const TVecteur& colonneZ, const TVecteur& t, const Periodes& periodes, double t0,
+                     double t1, int n)
 {
-    if (p->vary == nullptr || p->vary->valeur == nullptr ||
-        p->vary->valeur->size() < static_cast<std::size_t>(n))
+    if (colonneZ.size() < static_cast<std::size_t>(n))
         return NaN;
-    const Croisements z(*p->vary->valeur, n);
+    const Croisements z(colonneZ, n);
     double mini = 0;
     double maxi = 0;
     z.Extremes(mini, maxi);
@@ -188,7 +192,7 @@ double PhaseRelative(const Telement* p, const TVecteur& t, const Periodes& perio
 
 void evaluation::SignalSurLignes(Telement* p)
 {
-    const int n = NbrePointsCourant;
+    int n = NbrePointsCourant;
     if (n < 2)
         return;
     const TCodeFonctionGlb code = p->CodeFglb;
@@ -199,21 +203,57 @@ void evaluation::SignalSurLignes(Telement* p)
     Tgrandeur& gx = *p->varx;
     if (gx.valeur == nullptr || gx.valeur->size() < static_cast<std::size_t>(n))
         ErreurArbre();
-    const TVecteur& y = *gx.valeur;
+    const Tgrandeur* abscisse = tabGrandeurs[0];
+    const TVecteur* colonneT = abscisse != nullptr && abscisse->genreG == Variable ? abscisse->valeur : nullptr;
+    const bool periodique = code == Efficace || code == Frequence || code == Phase;
+    // The periods are sought among the signal's values: the rows missing at its ends (a column
+    // worked out from the rows before, the edges of a smoothing) are left out, where they made
+    // the search end at once and FREQ give one period over the whole page. A missing row between
+    // values leaves no whole periods to count.
+    TVecteur signal, temps, second;
+    if (periodique) {
+        const TVecteur& colonne = *gx.valeur;
+        int a = 0;
+        while (a < n && std::isnan(colonne[static_cast<std::size_t>(a)]))
+            ++a;
+        int b = n - 1;
+        while (b > a && std::isnan(colonne[static_cast<std::size_t>(b)]))
+            --b;
+        const bool troue = std::any_of(colonne.begin() + a, colonne.begin() + b + 1,
+                                       [](double v) { return std::isnan(v); });
+        if (troue || b - a + 1 < 2) {
+            p->valeurGlb = NaN;
+            return;
+        }
+        auto extrait = [a, b](const TVecteur& v) {
+            return v.size() > static_cast<std::size_t>(b) ? TVecteur(v.begin() + a, v.begin() + b + 1) : TVecteur();
+        };
+        signal = extrait(colonne);
+        if (colonneT != nullptr)
+            temps = extrait(*colonneT);
+        if (code == Phase && p->vary != nullptr && p->vary->valeur != nullptr)
+            second = extrait(*p->vary->valeur);
+        n = b - a + 1;
+    }
+    const TVecteur& y = periodique ? signal : *gx.valeur;
+    const TVecteur* t = periodique ? (colonneT != nullptr ? &temps : nullptr) : colonneT;
     const Croisements c(y, n);
     Periodes periodes;
     periodes.fin = n - 1;
-    if (code == Efficace || code == Frequence || code == Phase) {
+    if (periodique) {
         double niveau = NaN;
-        // A level given is in SI with the SI option, the column in its own unit.
+        // The level is read in the units of the loaded rows, the column as stored.
         if (code != Efficace && p->OperandFin)
-            niveau = ValeurElement(p->OperandFin.get()) / (uniteSIActive ? gx.coeffSI : 1);
+            niveau = ValeurElement(p->OperandFin.get()) / FacteurSI(&gx);
         periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
     }
+    // The rows of whole periods end before fin, the first row of the period after them: counting
+    // it too put the RMS value of a sine of 20 rows a period 0.5 % low.
+    const int derniere = code == Efficace && periodes.trouvees ? periodes.fin - 1 : periodes.fin;
     double q = 0;
-    for (int k = periodes.debut; k <= periodes.fin; ++k)
+    for (int k = periodes.debut; k <= derniere; ++k)
         q += c.y(k) * c.y(k);
-    const double m = periodes.fin - periodes.debut + 1;
+    const double m = derniere - periodes.debut + 1;
     switch (code) {
     case Efficace:
         p->valeurGlb = std::sqrt(q / m) * (uniteSIActive ? gx.coeffSI : 1);
@@ -223,8 +263,6 @@ void evaluation::SignalSurLignes(Telement* p)
         break;
     case Frequence:
     case Phase: {
-        const Tgrandeur* abscisse = tabGrandeurs[0];
-        const TVecteur* t = abscisse != nullptr && abscisse->genreG == Variable ? abscisse->valeur : nullptr;
         if (t == nullptr || t->size() < static_cast<std::size_t>(n)) {
             p->valeurGlb = NaN;
             break;
@@ -238,7 +276,7 @@ void evaluation::SignalSurLignes(Telement* p)
             break;
         }
         try {
-            p->valeurGlb = PhaseRelative(p, *t, periodes, t0, t1, n);
+            p->valeurGlb = PhaseRelative(second, *t, periodes, t0, t1, n);
         } catch (...) {
             p->valeurGlb = NaN;
         }

@@ -60,8 +60,11 @@ TEST_F(ColonneGlb, ResumesDUneColonne)
         {"MIN(x)", 2},
         {"MAX(x*2)", 18},
         {"MOYP(x)", 5},
-        {"MIN(y)", 1e36},
-        {"MAX(y)", -1e36},
+        // A column of missing values has no extreme; values beyond 10³⁶ have theirs.
+        {"MIN(y)", NaN},
+        {"MAX(y)", NaN},
+        {"MIN(x*1E40)", 2e40},
+        {"MAX(-x*1E40)", -2e40},
         {"MOY(y)", NaN},
         {"MOY(x)+x", 7},
     };
@@ -174,6 +177,8 @@ TEST_F(ColonneGlb, PositionDUnPassageOuDUnExtremum)
     const Cas cas[] = {
         {"POS(t,x)", 0.4},       {"POS(t,x,UP)", 0.9},    {"POS(t,x,DOWN)", 0.4},
         {"POS(t,x,MINI)", 0.65}, {"POS(t,x,MAXI)", 0.15}, {"POS(t,x=2)", NaN},
+        // Values beyond 10³⁶ have their extremes too.
+        {"POS(t,x*1E40,MINI)", 0.65}, {"POS(t,x*1E40-1E40,MAXI)", 0.15},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -229,8 +234,7 @@ TEST_F(ColonneGlb, ResolutionDUneEquation)
     Pelement p = Compile("SOLVE(x^2-2)", x);
     AffecteLigne(0);
     x->valeurCourante = NaN;
-    // The solve stops on a squared residual below |start|·1e-8: a random start near 1 gives
-    // about five digits.
+    // A random start finds one of the two roots.
     EXPECT_NEAR(std::fabs(EvalueElement(p)), std::sqrt(2.0), 1e-3);
 
     Pelement borne = Compile("SOLVE(x^2=2,1,2)", x);

@@ -1,6 +1,7 @@
 #include "test_compile_recalcul_outils.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -188,6 +189,98 @@ TEST_F(RecalculPage, ConstantsAndParametersOfPages)
     AffecteConstParam(*tabPages[2], false);
     EXPECT_EQ(a->valeurCourante, 4);
     paramInverse[1] = false;
+}
+
+} // namespace
+
+namespace {
+
+// A quantity the memo solves for at each row is its root to the last digits, not to the half of
+// them where the residual first looks small (1.4142157 for √2).
+TEST_F(RecalculPage, SolvedQuantitiesAreExactRoots)
+{
+    Donnee("x");
+    Pages(1, 3);
+    Remplit("x", {2, 3, 5});
+    Memo({"u=SOLVE(u^2-x,1,3)", "w=SOLVE(exp(w)=x,0,2)"});
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const double x = Valeur("x", r);
+        EXPECT_NEAR(Valeur("u", r), std::sqrt(x), 4e-16 * std::sqrt(x));
+        EXPECT_NEAR(Valeur("w", r), std::log(x), 4e-16 * std::log(x));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An integral over a dummy variable is the integral to far better than the thousandth at which
+// its trapezoids stop: exact for a polynomial of degree 3, within 10⁻⁶ for an exponential.
+TEST_F(RecalculPage, IntegralsOverADummyVariableAreExactForCubics)
+{
+    Donnee("x");
+    Pages(1, 3);
+    Remplit("x", {1, 2, 3});
+    Memo({"q=INTGD(s,0,x,s^3-s^2)", "r=INTGD(s,0,x,exp(s))"});
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const double x = Valeur("x", r);
+        EXPECT_NEAR(Valeur("q", r), std::pow(x, 4) / 4 - std::pow(x, 3) / 3, 1e-12);
+        EXPECT_NEAR(Valeur("r", r), std::exp(x) - 1, 1e-6 * std::exp(x));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The RMS value over whole periods is that of the rows of those periods, without the first row of
+// the next one: a sampled sine gives exactly its amplitude over √2 (numpy: the mean square of the
+// rows of whole periods), whatever its phase.
+TEST_F(RecalculPage, RmsValueOverTheRowsOfWholePeriods)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Donnee("z");
+    Pages(1, 111);
+    Genere("t", [](int i) { return 0.01 * i; });
+    Genere("y", [](int i) { return std::sin(2 * std::numbers::pi * i / 20 + 0.3); });
+    Genere("z", [](int i) { return 0.5 + 2 * std::sin(2 * std::numbers::pi * i / 50 + 1); });
+    Memo({"ey=RMS(y)", "ez=RMS(z)"});
+    EXPECT_NEAR(ValeurPage("ey"), std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(ValeurPage("ez"), 1.5, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+// Rows missing at the ends of a signal (a column worked out from earlier rows, the edges of a
+// smoothing) leave its periods to the rows that hold values: FREQ, RMS and PHASE are those of the
+// sine. A row missing between values gives no value, never one period over the whole page.
+TEST_F(RecalculPage, PeriodsAreSoughtAmongTheSignalsValues)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Donnee("z");
+    Pages(1, 111);
+    Genere("t", [](int i) { return 0.01 * i; });
+    const auto sinus = [](double phase) {
+        return [phase](int i) { return i < 3 || i > 106 ? NaN : std::sin(2 * std::numbers::pi * i / 20 + phase); };
+    };
+    Genere("y", sinus(0.3));
+    // A quarter of a period behind y.
+    Genere("z", sinus(0.3 - std::numbers::pi / 2));
+    Memo({"f=FREQ(y)", "e=RMS(y)", "ph=PHASE(z,y)"});
+    EXPECT_NEAR(ValeurPage("f"), 5, 1e-9);
+    EXPECT_NEAR(ValeurPage("e"), std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(ValeurPage("ph"), std::numbers::pi / 2, 1e-9);
+
+    tabPages[1]->ValeurVar[IndexGrandeur("y")][50] = NaN;
+    RecalculGeneral();
+    EXPECT_TRUE(std::isnan(ValeurPage("f")));
+    EXPECT_TRUE(std::isnan(ValeurPage("e")));
 }
 
 } // namespace

@@ -64,13 +64,16 @@ TEST_F(UnitesResultats, LesResultatsDesColonnesPrefixeesSontEnSI)
     Donnee("y", "mV");
     Donnee("x", "mm");
     Donnee("h", "km");
+    Donnee("z", "mV");
     Pages(1, 111);
-    // t = 0 .. 1.1 s; y of period 0.2 s between 0 and 2 mV; x = 2 + 3·t² mm; h = 3·t² km.
+    // t = 0 .. 1.1 s; y of period 0.2 s between 0 and 2 mV; x = 2 + 3·t² mm; h = 3·t² km; z of
+    // period 0.2 s between 500 and 1500 mV.
     Genere("t", [](int i) { return 10.0 * i; });
     Genere("y", [](int i) { return 1 + std::sin(2 * std::numbers::pi * i / 20); });
     Genere("x", [](int i) { return 2 + 3 * 0.0001 * i * i; });
     Genere("h", [](int i) { return 3 * 0.0001 * i * i; });
-    Memo({"f=FREQ(y)", "ea=RMSALL(y)", "xi=INIT(x)", "v=2*DIFF(h,t)", "a=2*DIFF2(h,t)"});
+    Genere("z", [](int i) { return 1000 + 500 * std::sin(2 * std::numbers::pi * i / 20); });
+    Memo({"f=FREQ(y)", "fz=FREQ(z,1)", "ea=RMSALL(y)", "xi=INIT(x)", "v=2*DIFF(h,t)", "a=2*DIFF2(h,t)"});
     struct Cas {
         const char* nom;
         const char* unite;
@@ -79,6 +82,8 @@ TEST_F(UnitesResultats, LesResultatsDesColonnesPrefixeesSontEnSI)
     };
     const Cas cas[] = {
         {"f", "Hz", 5, 1e-9},
+        // z, between 0.5 and 1.5 V, crosses the level of 1 V at each period.
+        {"fz", "Hz", 5, 1e-9},
         // numpy: sqrt(mean(y²)) of the 111 rows, in V.
         {"ea", "V", 0.0012685648521255028, 1e-15},
         {"xi", "m", 0.002, 1e-15},
