@@ -301,6 +301,8 @@ bool TFgrapheVariab::GardeResultats(TchangementLu changement)
     const Tpage* courante =
         pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
     if (courante != nullptr && courante->ModeleCalcule) {
+        // The fit stands as the user saw it: shown again, it warns of nothing it warned of then.
+        const TsansAvertissement sansAvertissement(InitiationAfaire);
         AfficheResultatModele();
         ui->MajBtn->setEnabled(false);
     } else {

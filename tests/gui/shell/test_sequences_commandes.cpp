@@ -2296,6 +2296,36 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
     }
 }
 
+// The document's own file merged while its last page is shown, a page whose stored fit lies far
+// from its rows: the fit stands as the user saw it and warns of nothing, and the pages added keep
+// their own models.
+TEST_F(SequencesCommandes, AMergeOnAFitFarFromItsRowsWarnsOfNothing)
+{
+    const QString fait = Document(Tdocument::independantes);
+    const QString copie = Chemin(QStringLiteral("fusion.tw3"));
+    QFile::remove(copie);
+    ASSERT_TRUE(QFile::copy(fait, copie));
+    Redemarre();
+    Ouvre(fait);
+    AttendDessin();
+    Declenche("PageSuivItem");
+    AttendDessin();
+    ASSERT_EQ(pageCourante, 2);
+    utilisateur.erreurs.clear();
+    utilisateur.messages.clear();
+    RepondDialogue(copie);
+    Commande("FileAddItem")->trigger();
+    QCoreApplication::processEvents();
+    AttendDessin();
+    ASSERT_EQ(NbrePages, 4);
+    EXPECT_EQ((utilisateur.textesErreurs() + utilisateur.messages).join(u'|').toStdString(), "");
+    EXPECT_EQ(pageCourante, 4);
+    for (int p = 3; p <= 4; ++p)
+        EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'\n').toStdString(),
+                  tabPages[p - 2]->TexteModeleP.join(u'\n').toStdString())
+            << "page " << p;
+}
+
 // Each native document saved as XML, opened, and saved natively again gives the bytes it had
 // (window places and sizes aside): nothing the XML form writes is lost on the way.
 TEST_F(SequencesCommandes, EveryDocumentSurvivesTheXmlRoad)
