@@ -763,8 +763,13 @@ bool TcadreDocument::AjouteAuDocument(const std::function<bool()>& ajout)
     const bool visite = change && montree > 0 && montree <= NbrePages && nouvelle != montree;
     if (visite)
         pageCourante = montree;
-    if (change)
+    if (change) {
+        finAjoutEnCours = true;
+        struct FinAnnonce {
+            ~FinAnnonce() { finAjoutEnCours = false; }
+        } finAnnonce;
         EnvoieMaj(MajFinFichier);
+    }
     if (visite)
         ChangePageCourante(nouvelle);
     modifDonnees = change || modifie;

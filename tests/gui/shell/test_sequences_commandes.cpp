@@ -2240,6 +2240,14 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
             v.sort();
             return v.join(u'|').toStdString();
         };
+        // The pages whose fits Save writes.
+        const auto ajustees = [pages] {
+            QString a;
+            for (int p = 1; p <= pages; ++p)
+                a += FgrapheVariab != nullptr && FgrapheVariab->PageAjusteeEcrite(p) ? u'1' : u'0';
+            return a.toStdString();
+        };
+        const std::string ajusteesAvant = ajustees();
         utilisateur.erreurs.clear();
         utilisateur.messages.clear();
         utilisateur.questions.clear();
@@ -2269,6 +2277,8 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
                     << "page " << p;
                 EXPECT_EQ(parametresPage(ajoutee), parametresPage(*tabPages[p])) << "page " << p;
             }
+            // The pages there keep their fits.
+            EXPECT_EQ(ajustees(), ajusteesAvant);
             EXPECT_TRUE(cadre->ChangementsNonSauves());
             continue;
         }
@@ -2297,9 +2307,10 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
 }
 
 // The document's own file merged while its last page is shown, a page whose stored fit lies far
-// from its rows: the fit stands as the user saw it and warns of nothing, and the pages added keep
-// their own models.
-TEST_F(SequencesCommandes, AMergeOnAFitFarFromItsRowsWarnsOfNothing)
+// from its rows: every page there keeps its fit, the one shown as the user saw it, without its
+// warning again, the one not shown yet as the file stored it; the pages added keep their own
+// models.
+TEST_F(SequencesCommandes, AMergeKeepsThePagesFitsAndWarnsOfNothing)
 {
     const QString fait = Document(Tdocument::independantes);
     const QString copie = Chemin(QStringLiteral("fusion.tw3"));
@@ -2311,6 +2322,7 @@ TEST_F(SequencesCommandes, AMergeOnAFitFarFromItsRowsWarnsOfNothing)
     Declenche("PageSuivItem");
     AttendDessin();
     ASSERT_EQ(pageCourante, 2);
+    ASSERT_TRUE(FgrapheVariab->PageAjusteeEcrite(1) && FgrapheVariab->PageAjusteeEcrite(2));
     utilisateur.erreurs.clear();
     utilisateur.messages.clear();
     RepondDialogue(copie);
@@ -2319,7 +2331,8 @@ TEST_F(SequencesCommandes, AMergeOnAFitFarFromItsRowsWarnsOfNothing)
     AttendDessin();
     ASSERT_EQ(NbrePages, 4);
     EXPECT_EQ((utilisateur.textesErreurs() + utilisateur.messages).join(u'|').toStdString(), "");
-    EXPECT_EQ(pageCourante, 4);
+    EXPECT_TRUE(FgrapheVariab->PageAjusteeEcrite(1));
+    EXPECT_TRUE(FgrapheVariab->PageAjusteeEcrite(2));
     for (int p = 3; p <= 4; ++p)
         EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'\n').toStdString(),
                   tabPages[p - 2]->TexteModeleP.join(u'\n').toStdString())
