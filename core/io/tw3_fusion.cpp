@@ -531,7 +531,7 @@ bool AjouteFichierTw3(const QString& NomFichier)
         } else if (Contient(enTete, "NOM VAR")) {
             LitVariablesFusion(f, n);
             LitLigneOctets();
-        } else if (Contient(enTete, "NOM") && Contient(enTete, "PARAM") && !Contient(enTete, "GLB")) {
+        } else if (Contient(enTete, "NOM PARAM")) {
             f.nomsParam = LignesSection(n);
             LitLigneOctets();
         } else if (Contient(enTete, "GENRE VAR")) {
