@@ -194,9 +194,34 @@ struct Tfusion {
     std::vector<bool> constantesCreees;
     std::vector<TconversionFusion> conversionsConstantes; // by the file's constant position
     QStringList memo;                                     // the file's expression lines
+    // The file's parameters by position ("NOM PARAM"); none named: the positions are the slots.
+    QStringList nomsParam;
     bool pagesPerdues = false;
     bool arrete = false;
     int pagesLues = 0; // the pages that took the file's rows (an empty page of the document too)
+
+    // The document's slot of the file's i-th parameter, found by its name: the slots follow the
+    // model compiled last, in the document as in the file, and the same position may name another
+    // parameter in each. A name the document lacks takes a free slot, where a model naming it
+    // finds its values again. 0: no slot left.
+    int SlotParametre(int i)
+    {
+        if (i < 0 || i >= NbreMaxParam)
+            return 0;
+        const QString nom = nomsParam.value(i).trimmed();
+        if (nom.isEmpty())
+            return i + 1;
+        TpoolParametres& pool = tabParametres[ParamNormal];
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            if (pool[k] && pool[k]->nom == nom)
+                return k;
+        for (int k = NbreParametres[ParamNormal] + 1; k <= NbreMaxParam; ++k)
+            if (pool[k] && pool[k]->nom.isEmpty()) {
+                pool[k]->nom = nom;
+                return k;
+            }
+        return 0;
+    }
 
     void Arrete()
     {
@@ -434,13 +459,19 @@ void LitPageFusion(Tfusion& f)
                     page.ValeurConst[f.constantes[k]] =
                         k < f.conversionsConstantes.size() ? f.conversionsConstantes[k].Convertit(x) : x;
             }
-        } else if (contient("VALEUR") && contient("PARAM")) {
+        } else if (contient("PARAM") && (contient("VALEUR") || contient("INCERT") || contient("STDEV"))) {
+            TableauParam& cible = contient("VALEUR")   ? page.ValeurParam[ParamNormal]
+                                  : contient("INCERT") ? page.incertParam
+                                                       : page.incert95Param;
             for (int i = 0; i < n; ++i) {
                 double x = 0;
                 LitReelLigne(x);
-                if (i < NbreMaxParam)
-                    page.ValeurParam[ParamNormal][i + 1] = x;
+                if (const int k = f.SlotParametre(i); k > 0)
+                    cible[k] = x;
             }
+        } else if (contient("MODELEPAGE") && ModelePagesIndependantes) {
+            // Each page of the document has a model of its own: the page keeps the one it had.
+            page.TexteModeleP = LignesSection(n);
         } else if (contient("TEXTE") && contient("VAR")) {
             // Each text variable of the file wrote n lines; they fill the document's text
             // variables in order.
@@ -499,6 +530,9 @@ bool AjouteFichierTw3(const QString& NomFichier)
             LitLigneOctets();
         } else if (Contient(enTete, "NOM VAR")) {
             LitVariablesFusion(f, n);
+            LitLigneOctets();
+        } else if (Contient(enTete, "NOM PARAM")) {
+            f.nomsParam = LignesSection(n);
             LitLigneOctets();
         } else if (Contient(enTete, "GENRE VAR")) {
             LitGenresFusion(f, n);

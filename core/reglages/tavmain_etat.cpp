@@ -6,6 +6,7 @@ TdrapeauModifie modifDonnees;
 QString erreurFichier;
 bool lectureEnCours = false;
 bool ajoutEnCours = false;
+bool finAjoutEnCours = false;
 bool erreurCompilation = false;
 QString programmeAcquisition;
 bool recuperationAutorisee = true;

@@ -36,6 +36,9 @@ extern bool lectureEnCours;
 // Files or a table are being added to the document (cleared by the next end of an open, or
 // when the table's page is announced): the graph windows skip their painting meanwhile.
 extern bool ajoutEnCours;
+// The windows hear of the pages just added to the document: the pages already there hold the
+// rows and quantities they held, and their fits stand.
+extern bool finAjoutEnCours;
 // The expressions of the document just read did not compile.
 extern bool erreurCompilation;
 // The document was read with the places of its windows: they stay where it put them, and a save

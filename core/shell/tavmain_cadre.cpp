@@ -748,6 +748,7 @@ bool TcadreDocument::AjouteAuDocument(const std::function<bool()>& ajout)
     // for nothing, it would apply that typing behind the user's back and forget to ask about it.
     const std::optional<TempreinteDocument> avant =
         pageCourante > 0 ? EmpreinteDocument() : std::optional<TempreinteDocument>{};
+    const int montree = pageCourante;
     bool ajoute = false;
     try {
         ajoute = ajout();
@@ -755,8 +756,22 @@ bool TcadreDocument::AjouteAuDocument(const std::function<bool()>& ajout)
         // What was read before the failure may have changed the document all the same.
     }
     const bool change = ajoute || (avant ? EmpreinteDocument() != avant : pageCourante > 0);
-    if (change)
+    // The windows still show the page shown before: they hear of the pages added on it, then go
+    // to the page the add left current as a visit goes there. Heard on a page they did not show,
+    // the end of file would give that page the model shown, not its own.
+    const int nouvelle = pageCourante;
+    const bool visite = change && montree > 0 && montree <= NbrePages && nouvelle != montree;
+    if (visite)
+        pageCourante = montree;
+    if (change) {
+        finAjoutEnCours = true;
+        struct FinAnnonce {
+            ~FinAnnonce() { finAjoutEnCours = false; }
+        } finAnnonce;
         EnvoieMaj(MajFinFichier);
+    }
+    if (visite)
+        ChangePageCourante(nouvelle);
     modifDonnees = change || modifie;
     return ajoute;
 }

@@ -12,6 +12,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "reglages/tavmain_etat.h"
 #include "util/maths_vecteur.h"
 #include "util/uniteker.h"
 
@@ -282,10 +283,11 @@ bool TFgrapheVariab::GardeResultats(TchangementLu changement)
             continue;
         }
         // A page read as fitted and not shown yet keeps its stored fit through a change of
-        // values made on another page, as it did when every fit was dropped, and through a
-        // global fit its model reads nothing of (the parameter graph evaluated once the
-        // document is read, after the shown page's stored fit).
-        const bool lu = (changement == TchangementLu::valeurs ||
+        // values made on another page, as it did when every fit was dropped, through pages
+        // added to the document (a merge leaves the rows and quantities of the pages there as
+        // they were), and through a global fit its model reads nothing of (the parameter graph
+        // evaluated once the document is read, after the shown page's stored fit).
+        const bool lu = (changement == TchangementLu::valeurs || finAjoutEnCours ||
                          (changement == TchangementLu::parametresGlb && !LitParametresGlb(*page))) &&
                         !page->ModeleCalcule && p != pageCourante;
         const bool ecrite = PageAjusteeEcrite(p);
@@ -301,6 +303,8 @@ bool TFgrapheVariab::GardeResultats(TchangementLu changement)
     const Tpage* courante =
         pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
     if (courante != nullptr && courante->ModeleCalcule) {
+        // The fit stands as the user saw it: shown again, it warns of nothing it warned of then.
+        const TsansAvertissement sansAvertissement(InitiationAfaire);
         AfficheResultatModele();
         ui->MajBtn->setEnabled(false);
     } else {

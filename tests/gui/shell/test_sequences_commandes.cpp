@@ -2227,6 +2227,27 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         std::vector<std::vector<QByteArray>> valeurs(1);
         for (int p = 1; p <= pages; ++p)
             valeurs.push_back(valeursPage(p));
+        // Each named parameter with its value and uncertainties on the page, as their bits.
+        const auto parametresPage = [](const Tpage& page) {
+            QStringList v;
+            for (int k = 1; k <= NbreMaxParam; ++k)
+                if (const QString nom = tabParametres[ParamNormal][k]->nom; !nom.isEmpty())
+                    v << QStringLiteral("%1 %2 %3 %4")
+                             .arg(nom)
+                             .arg(page.ValeurParam[ParamNormal][k], 0, 'g', 17)
+                             .arg(page.incertParam[k], 0, 'g', 17)
+                             .arg(page.incert95Param[k], 0, 'g', 17);
+            v.sort();
+            return v.join(u'|').toStdString();
+        };
+        // The pages whose fits Save writes.
+        const auto ajustees = [pages] {
+            QString a;
+            for (int p = 1; p <= pages; ++p)
+                a += FgrapheVariab != nullptr && FgrapheVariab->PageAjusteeEcrite(p) ? u'1' : u'0';
+            return a.toStdString();
+        };
+        const std::string ajusteesAvant = ajustees();
         utilisateur.erreurs.clear();
         utilisateur.messages.clear();
         utilisateur.questions.clear();
@@ -2249,7 +2270,15 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
                 ASSERT_EQ(ajoutee.nmes(), tabPages[p]->nmes()) << "page " << p;
                 EXPECT_EQ(ajoutee.CommentaireP, QStringLiteral("fusion.tw3 : ") + tabPages[p]->CommentaireP);
                 EXPECT_EQ(valeursPage(pages + p), valeurs[static_cast<std::size_t>(p)]) << "page " << p;
+                // Its model and its parameters, each under its own name, as the file opened alone
+                // gave them to the page it copies.
+                EXPECT_EQ(ajoutee.TexteModeleP.join(u'\n').toStdString(),
+                          tabPages[p]->TexteModeleP.join(u'\n').toStdString())
+                    << "page " << p;
+                EXPECT_EQ(parametresPage(ajoutee), parametresPage(*tabPages[p])) << "page " << p;
             }
+            // The pages there keep their fits.
+            EXPECT_EQ(ajustees(), ajusteesAvant);
             EXPECT_TRUE(cadre->ChangementsNonSauves());
             continue;
         }
@@ -2275,6 +2304,39 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         // Saved and read again as what it was.
         Aller_Retour();
     }
+}
+
+// The document's own file merged while its last page is shown, a page whose stored fit lies far
+// from its rows: every page there keeps its fit, the one shown as the user saw it, without its
+// warning again, the one not shown yet as the file stored it; the pages added keep their own
+// models.
+TEST_F(SequencesCommandes, AMergeKeepsThePagesFitsAndWarnsOfNothing)
+{
+    const QString fait = Document(Tdocument::independantes);
+    const QString copie = Chemin(QStringLiteral("fusion.tw3"));
+    QFile::remove(copie);
+    ASSERT_TRUE(QFile::copy(fait, copie));
+    Redemarre();
+    Ouvre(fait);
+    AttendDessin();
+    Declenche("PageSuivItem");
+    AttendDessin();
+    ASSERT_EQ(pageCourante, 2);
+    ASSERT_TRUE(FgrapheVariab->PageAjusteeEcrite(1) && FgrapheVariab->PageAjusteeEcrite(2));
+    utilisateur.erreurs.clear();
+    utilisateur.messages.clear();
+    RepondDialogue(copie);
+    Commande("FileAddItem")->trigger();
+    QCoreApplication::processEvents();
+    AttendDessin();
+    ASSERT_EQ(NbrePages, 4);
+    EXPECT_EQ((utilisateur.textesErreurs() + utilisateur.messages).join(u'|').toStdString(), "");
+    EXPECT_TRUE(FgrapheVariab->PageAjusteeEcrite(1));
+    EXPECT_TRUE(FgrapheVariab->PageAjusteeEcrite(2));
+    for (int p = 3; p <= 4; ++p)
+        EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'\n').toStdString(),
+                  tabPages[p - 2]->TexteModeleP.join(u'\n').toStdString())
+            << "page " << p;
 }
 
 // Each native document saved as XML, opened, and saved natively again gives the bytes it had
@@ -2785,8 +2847,11 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "next delpageundo"},
     {Tdocument::ajuste, "delrowsundo"},
     {Tdocument::clavier, "delrowsundo"},
-    // Rows put back on a merged page that has no model of its own: no fit is made for them.
+    // Rows put back on a merged page never fitted here: no fit is made for them.
     {Tdocument::independantes, "macromerge delrowsundo", 2767},
+    // Pages merged with a model each: they keep it, and their parameters under their names, so a
+    // page deleted then put back leaves what Save writes.
+    {Tdocument::independantes, "previous macromerge delpageundo"},
     // Rows put back before a row without values: they take their place again, before it.
     {Tdocument::clavier, "paste delrowsundo", 2003},
     // A simulation's rows put back are computed on the step they had.
