@@ -211,7 +211,10 @@ void Tajustement::ResultatsFinaux()
         PermetEvenements();
         const Tmodele& m = *tabModeles[k];
         CalculResidu(*tabModeles[k], k);
-        page.ResultatModeleP[k] = {m.sigmaY, m.chi2Relatif, m.NbrePointsModele,
+        // The residuals are taken in SI units when the values are: the scatter shown is in the
+        // ordinate's own unit.
+        const double sigma = m.CoeffSI > 0 ? m.sigmaY / m.CoeffSI : m.sigmaY;
+        page.ResultatModeleP[k] = {sigma, m.chi2Relatif, m.NbrePointsModele,
                                    m.ErreurModele ? m.PosErreurModele : -1};
     }
     if (ajuste)

@@ -249,8 +249,10 @@ void TfgrapheParam::AfficheResultat()
                 ligne(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(modele.chi2Relatif, 3),
                       modele.couleur);
             } else if (modele.indexY != grandeurInconnue) {
+                // The residuals are taken in SI units when the values are: back in the ordinate's.
+                const double sigma = modele.CoeffSI > 0 ? modele.sigmaY / modele.CoeffSI : modele.sigmaY;
                 ligne(QStringLiteral("Standard deviation of ") +
-                          tabGrandeurs[modele.indexY]->formatNomEtUnite(modele.sigmaY, false),
+                          tabGrandeurs[modele.indexY]->formatNomEtUnite(sigma, false),
                       modele.couleur);
             }
         }

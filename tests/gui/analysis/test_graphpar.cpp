@@ -449,9 +449,9 @@ TEST_F(GrapheParametres, UnParametrePartageALaMemeIncertitudeEnKilogrammesEtEnGr
 }
 
 // With the values taken in SI units, a rate of millivolts over milliseconds is fitted in volts per
-// second: the results give it that unit, not the millivolts of its ordinate. numpy's least squares
-// in the typed units: a = 2.0142857 (same number in V/s), b = 1 mV, standard errors 0.0494872 and
-// 0.192725 mV.
+// second: the results give it that unit, not the millivolts of its ordinate, and the scatter of k
+// in its own unit. numpy's least squares in the typed units: a = 2.0142857 (same number in V/s),
+// b = 1 mV, standard errors 0.0494872 and 0.192725 mV, residual deviation 0.207020 mV.
 TEST_F(GrapheParametres, UnTauxEnUnitesSIPorteLUniteDeSaValeur)
 {
     T = Grandeur("T", "ms", Constante);
@@ -472,8 +472,9 @@ TEST_F(GrapheParametres, UnTauxEnUnitesSIPorteLUniteDeSaValeur)
     EXPECT_NEAR(tabParametres[ParamGlb][2]->valeurCourante, 1e-3, 1e-9);
     const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split(u'\n');
     const qsizetype i = lignes.indexOf(QStringLiteral("Standard uncertainty"));
-    ASSERT_GE(i, 0);
+    ASSERT_GE(i, 1);
     ASSERT_GT(lignes.size(), i + 2);
+    EXPECT_EQ(lignes[i - 1].toStdString(), "Standard deviation of k=207 µV");
     EXPECT_EQ(lignes[i + 1].toStdString(), "a=(2.014 ±0.049)V/s");
     EXPECT_EQ(lignes[i + 2].toStdString(), "b=(1.00 ±0.19)mV");
 }

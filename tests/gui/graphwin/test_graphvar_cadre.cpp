@@ -276,6 +276,41 @@ TEST_F(GrapheCadre, AnAnnotationChangedInItsEditorIsAChangeToSaveButNotOneCancel
     modifDonnees = false;
 }
 
+// With the values taken in SI units, the fit of x in mV against t in ms shows its scatter in mV
+// and its slope in V/s. numpy's least squares in the typed units: a = 2.0142857 (the same number
+// in V/s), b = 1 mV with standard errors 0.0494872 and 0.192725 mV, residual deviation
+// 0.207020 mV.
+TEST_F(GrapheCadre, AFitInSIUnitsShowsItsResultsInTheUnitsOfTheirValues)
+{
+    const bool gardeSI = uniteSIActive;
+    OuvreDocument([] {
+        tabGrandeurs[0]->AffecteNomUnite(QStringLiteral("ms"));
+        tabGrandeurs[1]->AffecteNomUnite(QStringLiteral("mV"));
+        const double xs[] = {3.1, 4.9, 7.2, 9.0, 10.8, 13.3};
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(6);
+        for (int i = 0; i < 6; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = xs[i];
+        }
+        NbrePages = 1;
+        uniteSIActive = true;
+    });
+    Active(FgrapheVariab);
+    Ajuste(QStringLiteral("x=a*t+b"));
+    const QStringList resultats = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText().split(u'\n');
+    uniteSIActive = gardeSI;
+    const qsizetype ecart = resultats.indexOf(QStringLiteral("Standard deviation data/fit "));
+    ASSERT_GE(ecart, 0) << resultats.join(u'|').toStdString();
+    ASSERT_GT(resultats.size(), ecart + 1);
+    EXPECT_EQ(resultats[ecart + 1].toStdString(), "x=207 µV");
+    const qsizetype standard = resultats.indexOf(QStringLiteral("Standard uncertainty"));
+    ASSERT_GE(standard, 0);
+    ASSERT_GT(resultats.size(), standard + 2);
+    EXPECT_EQ(resultats[standard + 1].toStdString(), "a=(2.014 ±0.049)V/s");
+    EXPECT_EQ(resultats[standard + 2].toStdString(), "b=(1.00 ±0.19)mV");
+}
+
 // Under a comma locale the window shows commas, in its results as in its parameters' fields,
 // while the lines it writes into the expressions keep the point they are compiled with.
 TEST_F(GrapheCadre, UnderACommaLocaleTheParametersSavedGloballyCompile)
