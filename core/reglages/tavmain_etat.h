@@ -50,5 +50,5 @@ int DispositionEffective();
 // The outside acquisition program the document came from: its full path; empty when none.
 extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave
-// file for recovery.
+// file for recovery, and leaves that file and its unclean-exit flag to the running one.
 extern bool recuperationAutorisee;

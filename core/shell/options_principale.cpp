@@ -29,7 +29,7 @@ QString CleRecent(int i)
 } // namespace
 
 void LitConfigPrincipale(TfichierIni& ini, QStringList& recents,
-                         const std::function<void(bool)>& recuperation)
+                         const std::function<void(bool)>& recuperation, bool avecDrapeau)
 {
     recents.clear();
     for (int i = 0; i < nbreFichiersRecents; ++i)
@@ -71,8 +71,10 @@ void LitConfigPrincipale(TfichierIni& ini, QStringList& recents,
     const bool aRecuperer = ini.ReadBool(sSauvegarde, cleRecuperer, false);
     if (recuperation)
         recuperation(aRecuperer);
-    ini.WriteBool(sSauvegarde, cleRecuperer, true);
-    ini.UpdateFile();
+    if (avecDrapeau) {
+        ini.WriteBool(sSauvegarde, cleRecuperer, true);
+        ini.UpdateFile();
+    }
 
     {
         const std::lock_guard verrou(VerrouFourier());
@@ -85,7 +87,7 @@ void LitConfigPrincipale(TfichierIni& ini, QStringList& recents,
     freqSonMax = LitEntierBorne(ini, sFFT, "FreqSonMax", 5000, 1, 100000000);
 }
 
-void EcritConfigPrincipale(TfichierIni& ini, const QStringList& recents, int indexFiltre)
+void EcritConfigPrincipale(TfichierIni& ini, const QStringList& recents, int indexFiltre, bool avecDrapeau)
 {
     for (int i = 0; i < nbreFichiersRecents; ++i)
         ini.WriteString(sFichier, CleRecent(i), i < recents.size() ? recents[i] : QString());
@@ -130,6 +132,7 @@ void EcritConfigPrincipale(TfichierIni& ini, const QStringList& recents, int ind
     ini.WriteInteger(sColor, "Exp", couleurExp);
     ini.WriteInteger(sColor, "NonExp", couleurNonExp);
     ini.WriteInteger(sGraphe, "TracePoint", traceDefaut);
-    ini.WriteBool(sSauvegarde, cleRecuperer, false);
+    if (avecDrapeau)
+        ini.WriteBool(sSauvegarde, cleRecuperer, false);
     ini.UpdateFile();
 }

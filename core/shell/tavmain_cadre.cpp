@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
@@ -259,6 +260,11 @@ TcadreDocument::TcadreDocument()
 
 TcadreDocument::~TcadreDocument()
 {
+    if (!sauvegardePropre_.isEmpty()) {
+        // The thread stores what it was handed before it ends: only then is the file gone for good.
+        sauvegardeFond_.reset();
+        QFile::remove(sauvegardePropre_);
+    }
     if (cadreDocument == this)
         cadreDocument = nullptr;
 }
@@ -859,6 +865,19 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         // user's pause would copy and write a long recording again for nothing.
         NoteDocumentSauve();
     }
+    return true;
+}
+
+bool TcadreDocument::PrendSauvegardePropre(const QString& dossier)
+{
+    QTemporaryFile fichier(dossier + QStringLiteral("Tavinexo-XXXXXX.tw3"));
+    fichier.setAutoRemove(false);
+    if (dossier.isEmpty() || !fichier.open()) {
+        nomFichierSauvegarde.clear();
+        return false;
+    }
+    fichier.close();
+    nomFichierSauvegarde = sauvegardePropre_ = fichier.fileName();
     return true;
 }
 

@@ -43,6 +43,12 @@ public:
 
     // The autosave file: the temporary folder found at start, fixed for the run.
     QString nomFichierSauvegarde;
+    // A copy of the program started beside a running one must not write over that copy's
+    // autosave: it takes a file of its own in `dossier`, made at once under a name no other copy
+    // can take, and removed with the frame once the last autosave in course has landed. A crash
+    // leaves it in place for the user. False when it could not be made: the autosave then writes
+    // nothing.
+    bool PrendSauvegardePropre(const QString& dossier);
     // Time of the last autosave, in days (the frame sets it to the start time).
     double HeureSauvegarde = 0;
     // NbreGrandeurs at the last autosave or end of an open.
@@ -184,6 +190,8 @@ public:
 private:
     // The autosave's own thread.
     std::unique_ptr<class TsauvegardeFond> sauvegardeFond_;
+    // The autosave file this frame made for itself, removed with it; empty for the shared one.
+    QString sauvegardePropre_;
     // An autosave was asked for at the next pause and not yet taken.
     bool sauvegardeEnAttente_ = false;
     // The count of changes of the document (modifDonnees) when it was last stored whole: by an

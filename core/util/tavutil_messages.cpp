@@ -79,11 +79,14 @@ QString CheminProgrammeCourant()
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
-// The program keeps document backups in the temporary folder: the autosave, and the copy each
-// running program makes before a grouping ("Grouper-....TW3"). Emptying it must spare them.
+// The program keeps document backups in the temporary folder: the autosave (shared, or of a copy
+// started beside a running one: "Tavinexo-....tw3"), and the copy each running program makes
+// before a grouping ("Grouper-....TW3"). Emptying it must spare them.
 bool EstSauvegardeDocument(const QString& nom)
 {
     return nom.compare(QLatin1String("Tavinexo.tw3"), Qt::CaseInsensitive) == 0 ||
+           (nom.startsWith(QLatin1String("Tavinexo-"), Qt::CaseInsensitive) &&
+            nom.endsWith(QLatin1String(".tw3"), Qt::CaseInsensitive)) ||
            (nom.startsWith(QLatin1String("Grouper"), Qt::CaseInsensitive) &&
             nom.endsWith(QLatin1String(".TW3"), Qt::CaseInsensitive));
 }

@@ -23,7 +23,8 @@ QStringList OptionsLigneCommande(const QStringList& arguments);
 QString TexteLigneCommande(const QStringList& arguments);
 
 // True when one argument is exactly "/N" or "/n" (the first one found ends the look); a run so
-// started beside a running one does not offer the autosave file (recuperationAutorisee cleared).
+// started beside a running one does not offer the autosave file, nor write it (recuperationAutorisee
+// cleared).
 bool AutoriseNouvelleInstance(const QStringList& arguments);
 
 enum class TissueInstance {

@@ -573,23 +573,31 @@ void TFTavinexoMain::FormCreate(const QStringList& arguments)
     ui->WebItem->setVisible(true);
     verifRepTempAFaire = true;
 
-    // The autosave file stays where the temporary folder was at start for the whole run.
-    nomFichierSauvegarde = repertoireTemp + QStringLiteral("Tavinexo.tw3");
+    // The autosave file stays where the temporary folder was at start for the whole run. The
+    // shared one, with the unclean-exit flag that offers it at the next start, belongs to the copy
+    // that ran first: a copy started beside it keeps its work in a file of its own.
     if (!repertoireTemp.isEmpty())
         QDir().mkpath(repertoireTemp);
+    if (recuperationAutorisee)
+        nomFichierSauvegarde = repertoireTemp + QStringLiteral("Tavinexo.tw3");
+    else
+        PrendSauvegardePropre(repertoireTemp);
 
     modeAcquisition = acqClavier;
     MruList.clear();
     try {
         TfichierIni ini(fichierIni);
-        LitConfigPrincipale(ini, MruList, [this](bool aRecuperer) {
-            if (aRecuperer && recuperationAutorisee) {
-                // What the run before left unsaved is offered first, to be opened from the list.
-                MruList.insert(0, nomFichierSauvegarde);
-                while (MruList.size() > nbreRecents)
-                    MruList.removeLast();
-            }
-        });
+        LitConfigPrincipale(
+            ini, MruList,
+            [this](bool aRecuperer) {
+                if (aRecuperer && recuperationAutorisee) {
+                    // What the run before left unsaved is offered first, to be opened from the list.
+                    MruList.insert(0, nomFichierSauvegarde);
+                    while (MruList.size() > nbreRecents)
+                        MruList.removeLast();
+                }
+            },
+            recuperationAutorisee);
     } catch (...) {
     }
     while (MruList.size() < nbreRecents)
@@ -2123,7 +2131,7 @@ void TFTavinexoMain::EcritConfigPrincipale()
         MruList << QString();
     try {
         TfichierIni ini(fichierIni);
-        ::EcritConfigPrincipale(ini, MruList, indexFiltre);
+        ::EcritConfigPrincipale(ini, MruList, indexFiltre, recuperationAutorisee);
     } catch (...) {
     }
 }

@@ -3,6 +3,8 @@
 
 #include "util/inifile.h"
 
+#include <optional>
+
 namespace {
 
 using ConfigPrincipale = ReglagesFixture;
@@ -32,6 +34,37 @@ TEST_F(ConfigPrincipale, TheUncleanExitFlagIsSeenByTheNextRun)
     EXPECT_EQ(recents, QStringList({"/x/a.tw3", "/x/b.tw3", "", "", "", ""}));
     const QStringList sauvegarde = TfichierIni(fichierIni).ReadSectionValues("Sauvegarde");
     EXPECT_EQ(sauvegarde, QStringList{"Arecuperer=1"});
+}
+
+// A run that does not own the shared autosave (a copy started beside a running one) reads the
+// flag but neither sets nor clears it; the rest of its settings is written as usual.
+TEST_F(ConfigPrincipale, ARunWithoutTheSharedAutosaveLeavesTheFlagAlone)
+{
+    const auto drapeau = [&] { return TfichierIni(fichierIni).ReadSectionValues("Sauvegarde"); };
+    for (const bool leve : {false, true}) {
+        SCOPED_TRACE(leve);
+        const QStringList attendu{leve ? "Arecuperer=1" : "Arecuperer=0"};
+        {
+            TfichierIni ini(fichierIni);
+            ini.WriteBool("Sauvegarde", "Arecuperer", leve);
+            ini.UpdateFile();
+        }
+        QStringList recents;
+        std::optional<bool> vu;
+        {
+            TfichierIni ini(fichierIni);
+            LitConfigPrincipale(
+                ini, recents, [&](bool aRecuperer) { vu = aRecuperer; }, false);
+        }
+        EXPECT_EQ(vu, leve);
+        EXPECT_EQ(drapeau(), attendu);
+        {
+            TfichierIni ini(fichierIni);
+            EcritConfigPrincipale(ini, {"/x/a.tw3"}, 2, false);
+        }
+        EXPECT_EQ(drapeau(), attendu);
+        EXPECT_EQ(TfichierIni(fichierIni).ReadString("Fichier", "MRU0", ""), "/x/a.tw3");
+    }
 }
 
 TEST_F(ConfigPrincipale, GraphAndSpectrumSettingsAreReadWithTheirRules)

@@ -434,8 +434,8 @@ TEST_F(DossiersTavinexo, ViderLeRepertoireTemporaireNeToucheQueNosFichiersDeTrav
 {
     TutilisateurFactice utilisateur;
     const QStringList travail = {"test001.bmp", "TAVINEXO1.WAV", "tavinexo.avi", "ancien.tw3"};
-    const QStringList gardes = {"Grouper-a1B2c3.TW3", "Grouper.TW3", "Tavinexo.tw3", "notes.txt",
-                                "image.bmp.txt"};
+    const QStringList gardes = {"Grouper-a1B2c3.TW3",  "Grouper.TW3", "Tavinexo.tw3",
+                                "Tavinexo-x4Y5z6.tw3", "notes.txt",   "image.bmp.txt"};
     for (const QString& nom : travail + gardes) {
         Ecrit(repertoireTemp + nom);
     }

@@ -419,10 +419,9 @@ TEST_F(Cadre, UnLancementAvecNNeProposePasLaSauvegarde)
     recuperationAutorisee = false;
     Cree({"/N"});
     EXPECT_FALSE(cadre->MruList.contains(repertoireTemp + "Tavinexo.tw3"));
-    // The flag is still set for this run, and cleared by its normal close.
-    EXPECT_TRUE(TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", false));
+    // The flag is the running copy's: still set after this run's normal close.
     EXPECT_TRUE(cadre->close());
-    EXPECT_FALSE(TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", true));
+    EXPECT_TRUE(TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", false));
     // "/O-" hides the options; without it they stay, also for a path that begins with "/o".
     EXPECT_TRUE(Commande("OptionsItem")->isVisible());
     cadre.reset();

@@ -14,8 +14,10 @@
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "platform/instance.h"
 #include "shell/optionsdlg.h"
 #include "shell/valeurs.h"
+#include "util/inifile.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -31,6 +33,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QUuid>
 
 namespace {
 
@@ -789,6 +792,82 @@ TEST_F(DocumentsProgramme, RecoveringTheAutosaveKeepsTheDocumentUnlessTheUserLet
     EXPECT_EQ(tabPages[1]->CommentaireP, QString());
     EXPECT_TRUE(NomFichierData.isEmpty());
     EXPECT_TRUE(modifDonnees);
+}
+
+// A copy started with "/N" beside a running one keeps its work apart: the running copy's
+// autosave keeps its bytes and its unclean-exit flag through the second copy's autosave, its
+// recovery and its normal close, so that a crash of the first copy is still offered at the next
+// start. The second copy's recovery reads its own autosave, gone once it closes normally.
+TEST_F(DocumentsProgramme, ACopyStartedBesideTheRunningOneLeavesItsAutosaveAndFlagAlone)
+{
+    const QString base = Base();
+    auto commente = [&](const QString& texte) {
+        Ouvre(base);
+        AttendGraphe();
+        auto* commentaire = cadre->findChild<QLineEdit*>(QStringLiteral("CommPageEdit"));
+        ASSERT_NE(commentaire, nullptr);
+        QTest::keyClicks(commentaire, texte);
+        ASSERT_EQ(tabPages[1]->CommentaireP, texte);
+        cadre->SauveEtatCourant();
+        cadre->AttendSauvegarde();
+    };
+    const auto drapeau = [&] { return TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", false); };
+
+    // The first copy, listening for the later starts, autosaves its work.
+    plateforme::ServeurInstance premier;
+    const QString nomServeur = "tavinexo-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_EQ(VerifInstanceUnique({}, nomServeur, premier), TissueInstance::premiere);
+    commente(QStringLiteral("first copy"));
+    const QString partagee = repertoireTemp + QStringLiteral("Tavinexo.tw3");
+    ASSERT_EQ(cadre->nomFichierSauvegarde, partagee);
+    const QByteArray octetsPremier = Octets(partagee);
+    ASSERT_FALSE(octetsPremier.isEmpty());
+    ASSERT_TRUE(drapeau());
+
+    // The second copy, in a process of its own: it shares the settings and the temporary folder.
+    plateforme::ServeurInstance second;
+    ASSERT_EQ(VerifInstanceUnique({"/N"}, nomServeur, second), TissueInstance::seconde);
+    cadre.reset();
+    RazDocument();
+    vue.vue.Vide();
+    modifDonnees = false;
+    Cree({"/N"});
+    CableProgramme(*cadre);
+    MontreActif();
+    EXPECT_FALSE(cadre->MruList.contains(partagee)) << "the first copy's autosave is not offered";
+    commente(QStringLiteral("second copy"));
+    const QString propre = cadre->nomFichierSauvegarde;
+    EXPECT_NE(propre, partagee);
+    EXPECT_EQ(QFileInfo(propre).absolutePath() + u'/', repertoireTemp);
+    EXPECT_EQ(Octets(partagee), octetsPremier);
+    EXPECT_TRUE(drapeau());
+
+    // Its recovery reads its own autosave.
+    NeSauvePas();
+    Commande("RecupItem")->trigger();
+    AttendGraphe();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("second copy"));
+    EXPECT_TRUE(NomFichierData.isEmpty());
+
+    // Its normal close removes its own file and leaves the first copy's file and flag.
+    NeSauvePas();
+    EXPECT_TRUE(cadre->close());
+    cadre.reset();
+    EXPECT_FALSE(QFile::exists(propre));
+    EXPECT_EQ(Octets(partagee), octetsPremier);
+    EXPECT_TRUE(drapeau());
+
+    // The first copy crashed: the next start offers its work, which reads back whole.
+    recuperationAutorisee = true;
+    Redemarre();
+    ASSERT_FALSE(cadre->MruList.isEmpty());
+    EXPECT_EQ(cadre->MruList.first(), partagee);
+    Commande("RecupItem")->trigger();
+    AttendGraphe();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("first copy"));
+    EXPECT_EQ(tabPages[1]->nmes(), 20);
 }
 
 // A page comment typed in the panel is kept by Save: the close asks for it, with one page (its
