@@ -518,4 +518,20 @@ TEST_F(Resultats, AutantDeValeursQueDeParametres)
     }
 }
 
+// An empty row inside the interval is no value for the correlation coefficient either: numpy's
+// corrcoef on the five other rows gives r = 0.999512, r² = 0.999025.
+TEST_F(Resultats, UneLigneVideNEffacePasLeCoefficientDeCorrelation)
+{
+    Page({0, 1, 2, 3, 4, 5}, {1, 3.1, std::nan(""), 6.9, 9.2, 10.9});
+    fenetre.Compile("y=a*x+b");
+    Valeur("a") = 1;
+    Valeur("b") = 0;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().ParamAjustes);
+    EXPECT_EQ(Textes(Affiche()),
+              (QStringList{"Standard deviation data/fit ", "y=0.1489", "Correlation coef. r=0.99951",
+                           QString::fromUtf8("Determination coef. r²=0.99903"), "Standard uncertainty",
+                           QString::fromUtf8("a=(1.991 ±0.036)"), QString::fromUtf8("b=(1.04 ±0.11)")}));
+}
+
 } // namespace
