@@ -198,6 +198,8 @@ private:
     // values at the start of the run of the step rule.
     TableauParam base{}, repli{}, depart{};
     TableauReal S{}, poids{};
+    // The models whose usable values are exactly as many as their parameters.
+    std::array<bool, NbreMaxModeles + 1> sansLiberte{};
     bool converge = false;
     double lambda = 0; // damping of the uncertainties' normal matrix (always 0 at the end)
     // The run of the step rule: every trial, the trials that did not lower the sum, and

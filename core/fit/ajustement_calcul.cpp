@@ -139,10 +139,6 @@ bool Tajustement::VerifPointsActifs()
     const bool avecChi2Demande = avecChi2;
     page.chi2Actif = avecChi2;
     QString sansIncertitude;
-    if (page.nmes() < 3) {
-        AfficheErreur(messagePoints, 0);
-        return false;
-    }
     for (int k = premier; k <= dernier; ++k) {
         Tmodele& m = *tabModeles[k];
         if (page.Fin[k] < 0 || page.Debut[k] < 0) {
@@ -151,14 +147,9 @@ bool Tajustement::VerifPointsActifs()
         }
         if (page.Fin[k] < page.Debut[k])
             std::swap(page.Debut[k], page.Fin[k]);
+        // The values counted are the rows the model may use: an empty row of the interval counts
+        // no more than a row outside it.
         int N = page.Fin[k] - page.Debut[k] + 1;
-        if (N < m.NbreParamModele) {
-            AfficheErreur(messagePoints, 0);
-            return false;
-        }
-        N -= m.NbreParamModele;
-        if (N == 0)
-            N = 1;
         double sommeY2 = 0;
         const TVecteur& y = page.ValeurVar[m.indexY < NbreMaxGrandeurs ? m.indexY : 0];
         const TlignesUtilisables utilisables = LignesUtilisables(m);
@@ -179,11 +170,15 @@ bool Tajustement::VerifPointsActifs()
                     --N;
             }
         }
-        if (N < 1) {
+        N -= m.NbreParamModele;
+        if (N < 0) {
             AfficheErreur(messagePoints, 0);
             return false;
         }
-        m.NbrePointsModele = N;
+        // As many values as parameters pass through every point: the scatter of the residuals
+        // then says nothing about the uncertainties, which stay unknown.
+        sansLiberte[static_cast<std::size_t>(k)] = N == 0;
+        m.NbrePointsModele = std::max(N, 1);
         const Tgrandeur* gy = tabGrandeurs[m.indexY];
         m.CoeffSI = uniteSIActive && gy && gy->fonct->genreC == g_experimentale ? gy->coeffSI : 1.0;
         m.SommeCarreY = sommeY2 * m.CoeffSI * m.CoeffSI;
@@ -337,7 +332,7 @@ void Tajustement::CalculModele(bool derivees)
         if (page.chi2Actif)
             m.chi2Relatif = page.Chi2[k] / N;
         else
-            m.sigmaY = std::sqrt(S[k] / N);
+            m.sigmaY = sansLiberte[static_cast<std::size_t>(k)] ? NaN : std::sqrt(S[k] / N);
     }
 }
 

@@ -832,10 +832,16 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
     const int derniere = static_cast<int>(std::min(ax.size(), ay.size())) - 1;
     debut = std::max(debut, 0);
     fin = std::min(fin, derniere);
-    FNbre = fin - debut + 1;
-    const double n = FNbre;
+    // An empty row (x or y not a number) is no value: it is left out of every sum and of the count.
+    const auto vide = [&](int i) {
+        return std::isnan(ax[static_cast<std::size_t>(i)]) || std::isnan(ay[static_cast<std::size_t>(i)]);
+    };
+    FNbre = 0;
     Sx = Sy = Sx2 = Sy2 = 0;
     for (int i = debut; i <= fin; ++i) {
+        if (vide(i))
+            continue;
+        ++FNbre;
         const double x = ax[static_cast<std::size_t>(i)];
         const double y = ay[static_cast<std::size_t>(i)];
         Sx += x;
@@ -843,6 +849,7 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
         Sx2 += x * x;
         Sy2 += y * y;
     }
+    const double n = FNbre;
     xmoyen = Sx / n;
     ymoyen = Sy / n;
     // Sums of squares about the means: equal to Sx2 − Sx²/N and Sy2 − Sy²/N, without their
@@ -850,6 +857,8 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
     double sxy = 0;
     Sxx = Syy = 0;
     for (int i = debut; i <= fin; ++i) {
+        if (vide(i))
+            continue;
         const double dx = ax[static_cast<std::size_t>(i)] - xmoyen;
         const double dy = ay[static_cast<std::size_t>(i)] - ymoyen;
         Sxx += dx * dx;
@@ -869,6 +878,8 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
     // rounding remainder for points exactly on a line, and a spread and uncertainties with it.
     SSE = 0;
     for (int i = debut; i <= fin; ++i) {
+        if (vide(i))
+            continue;
         const double r =
             (ay[static_cast<std::size_t>(i)] - ymoyen) - pente * (ax[static_cast<std::size_t>(i)] - xmoyen);
         SSE += r * r;

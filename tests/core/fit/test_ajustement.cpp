@@ -415,7 +415,7 @@ TEST_F(Ajustement, RefusEtErreursDesDonnees)
         int aide;
     };
     const Cas cas[] = {
-        {"two rows", {1, 2}, {1, 2}, "y=a*x", {{"a", 1}}, {}, pasPossible, 0},
+        {"one row, two parameters", {1}, {1}, "y=a*x+b", {{"a", 1}, {"b", 1}}, {}, pasPossible, 0},
         {"negative bound",
          {1, 2, 3},
          {1, 2, 3},

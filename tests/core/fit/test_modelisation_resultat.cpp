@@ -457,4 +457,81 @@ TEST_F(Resultats, LignesLatexDUnePage)
     EXPECT_EQ(page().TexteResultatModele, avant) << "the current page keeps its own text";
 }
 
+// A fit is allowed as soon as the model may use as many rows as it has parameters, whether the page
+// is that short or has empty rows besides. With no degree of freedom left the curve goes through
+// every point and the uncertainties are unknown: they are not shown, nor is the scatter.
+// With one degree of freedom (y=a*x through (1, 2) and (2, 4.2)): a = 10.4/5 = 2.08, the
+// residuals -0.08 and 0.04 give s = sqrt(0.008) = 0.08944 and u(a) = s/sqrt(5) = 0.040.
+TEST_F(Resultats, AutantDeValeursQueDeParametres)
+{
+    const double NaN = std::nan("");
+    struct Cas {
+        const char* nom;
+        std::vector<double> xs, ys;
+        const char* modele;
+        std::vector<std::pair<QString, double>> vrais;
+        QStringList textes;
+    };
+    const Cas cas[] = {
+        {"line, an empty row among three",
+         {1, 2, 3},
+         {2, NaN, 6},
+         "y=a*x+b",
+         {{"a", 2}, {"b", 0}},
+         {"a=(2.000000 ??)"}},
+        {"line, two rows",
+         {1, 2},
+         {3, 5},
+         "y=a*x+b",
+         {{"a", 2}, {"b", 1}},
+         {"a=(2.000000 ??)", "b=(1.000000 ??)"}},
+        {"parabola, three rows",
+         {1, 2, 3},
+         {1, 4, 9},
+         "y=a*x^2+b*x+c",
+         {{"a", 1}, {"b", 0}, {"c", 0}},
+         {"a=(1.000000 ??)"}},
+        {"proportional, two rows",
+         {1, 2},
+         {2, 4.2},
+         "y=a*x",
+         {{"a", 2.08}},
+         {"y=0.08944", "a=(2.080 ±0.040)"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Page(c.xs, c.ys);
+        fenetre.Compile(c.modele);
+        for (const auto& [nom, vrai] : c.vrais)
+            Valeur(nom) = vrai + 0.5;
+        fenetre.AjusteModeles(true);
+        EXPECT_TRUE(utilisateur.textesErreurs().isEmpty())
+            << utilisateur.textesErreurs().join('\n').toStdString();
+        utilisateur.erreurs.clear();
+        ASSERT_TRUE(page().ParamAjustes);
+        for (const auto& [nom, vrai] : c.vrais)
+            EXPECT_NEAR(Valeur(nom), vrai, 1e-9) << nom.toStdString();
+        const QStringList textes = Textes(Affiche());
+        for (const QString& t : c.textes)
+            EXPECT_TRUE(textes.contains(t)) << t.toStdString() << " in " << textes.join('|').toStdString();
+        EXPECT_FALSE(textes.join('|').contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    }
+}
+
+// An empty row inside the interval is no value for the correlation coefficient either: numpy's
+// corrcoef on the five other rows gives r = 0.999512, r² = 0.999025.
+TEST_F(Resultats, UneLigneVideNEffacePasLeCoefficientDeCorrelation)
+{
+    Page({0, 1, 2, 3, 4, 5}, {1, 3.1, std::nan(""), 6.9, 9.2, 10.9});
+    fenetre.Compile("y=a*x+b");
+    Valeur("a") = 1;
+    Valeur("b") = 0;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().ParamAjustes);
+    EXPECT_EQ(Textes(Affiche()),
+              (QStringList{"Standard deviation data/fit ", "y=0.1489", "Correlation coef. r=0.99951",
+                           QString::fromUtf8("Determination coef. r²=0.99903"), "Standard uncertainty",
+                           QString::fromUtf8("a=(1.991 ±0.036)"), QString::fromUtf8("b=(1.04 ±0.11)")}));
+}
+
 } // namespace
