@@ -105,7 +105,11 @@ void TFValeurs::AffSimulation()
     NommePas();
     if (Tgrandeur* delta = tabGrandeurs[cDeltaT])
         ui->DeltaLabel->setText(delta->nom);
-    if (Tgrandeur* frequence = tabGrandeurs[cFrequence])
+    // An exponential filling steps by a ratio: it has no sampling frequency to show.
+    Tgrandeur* frequence = tabGrandeurs[cFrequence];
+    if (simulationLog || !frequence)
+        ui->FreqEchLabel->clear();
+    else
         ui->FreqEchLabel->setText(QStringLiteral("Sampling: ") + frequence->formatNomEtUnite(1 / pas, false));
     const int precision = PrecisionBornesSimulation(page->maxiSimulation, pas);
     ui->MiniEdit->setText(FormatReelGeneral(page->miniSimulation, precision, 1));

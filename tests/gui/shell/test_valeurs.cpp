@@ -507,6 +507,44 @@ TEST_F(Valeurs, MiseAJourAppliqueLesCasesDeLaSimulation)
     EXPECT_FALSE(f.MajTimer->isActive());
 }
 
+// New > Simulation, bounds typed in the box and Update: a window of a tenth of a nanosecond keeps
+// its bounds and step; the sampling frequency shown is the inverse of the step, and an exponential
+// filling, stepping by a ratio, shows none.
+TEST_F(Valeurs, BornesFinesEtFrequenceDEchantillonnage)
+{
+    cadre->show();
+    Commande("NewSimulationItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    TFValeurs& f = *FValeurs;
+    const auto tape = [&f](const char* nom, const char* texte) {
+        auto* edit = W<QLineEdit>(f, nom);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texte);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    tape("NmesEdit", "256");
+    tape("MiniEdit", "0");
+    tape("MaxiEdit", "1E-10");
+    W<QToolButton>(f, "MajBtn")->click();
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.nmes(), 256);
+    EXPECT_DOUBLE_EQ(page.maxiSimulation, 1e-10);
+    EXPECT_DOUBLE_EQ(page.ValeurVar[0][1], 1e-10 / 256);
+    EXPECT_DOUBLE_EQ(page.ValeurVar[0][255], 255e-10 / 256);
+    EXPECT_EQ(W<QLineEdit>(f, "MaxiEdit")->text(), "1E-10");
+    // 256 rows over 0.1 ns: 2.56 THz.
+    EXPECT_EQ(W<QLabel>(f, "FreqEchLabel")->text(), "Sampling: f=2.560 THz");
+
+    W<QCheckBox>(f, "LogBox")->click();
+    tape("MiniEdit", "1");
+    tape("MaxiEdit", "1000");
+    W<QToolButton>(f, "MajBtn")->click();
+    ASSERT_TRUE(simulationLog);
+    EXPECT_NEAR(page.ValeurVar[0][1], std::pow(1000, 1.0 / 256), 1e-12);
+    EXPECT_EQ(W<QLabel>(f, "FreqEchLabel")->text(), "");
+}
+
 TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
 {
     TFValeurs& f = Ouvre(acqSimulation);
