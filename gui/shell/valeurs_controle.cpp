@@ -171,6 +171,8 @@ void TFValeurs::CalculSimulation()
     AppliqueReglageSimulation(reglage, independantes);
     simulationLog = ui->LogBox->isChecked();
     MajSimulation = false;
+    // The settings and the rows they generate are saved with the pages.
+    modifDonnees = true;
     if (Recompiler) {
         CompileMemo();
     } else {
@@ -275,6 +277,7 @@ void TFValeurs::NomEditExit()
         return;
     }
     controle.nom = nom;
+    modifDonnees = true;
     ui->NomEdit->setModified(false);
     if (!simulationLog) {
         NommePas();
@@ -295,6 +298,7 @@ void TFValeurs::UniteEditExit()
     if (texte == controle.nomUnite())
         return;
     controle.AffecteNomUnite(texte);
+    modifDonnees = true;
     // An angle in degrees, not a degree of temperature (°C).
     if (texte.contains(QStringLiteral("°")) && controle.sansDim == tuDegre)
         ChangeAngle(true);

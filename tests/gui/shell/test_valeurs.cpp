@@ -545,6 +545,42 @@ TEST_F(Valeurs, BornesFinesEtFrequenceDEchantillonnage)
     EXPECT_EQ(W<QLabel>(f, "FreqEchLabel")->text(), "");
 }
 
+// Every setting of the control variable is saved with the document: once applied, New asks
+// whether to save it.
+TEST_F(Valeurs, LesReglagesDeLaSimulationSontDesChangements)
+{
+    cadre->show();
+    const std::pair<const char*, std::function<void(TFValeurs&)>> reglages[] = {
+        {"maximum", [](TFValeurs& f) { W<QLineEdit>(f, "MaxiEdit")->setText("5"); f.EditMinMaxExit(W<QLineEdit>(f, "MaxiEdit")); }},
+        {"points", [](TFValeurs& f) {
+             auto* nmes = W<QLineEdit>(f, "NmesEdit");
+             nmes->setFocus();
+             nmes->selectAll();
+             QTest::keyClicks(nmes, "100");
+             QTest::keyClick(nmes, Qt::Key_Return);
+         }},
+        {"exponential filling", [](TFValeurs& f) { W<QCheckBox>(f, "LogBox")->click(); W<QToolButton>(f, "MajBtn")->click(); }},
+        {"independent pages",
+         [](TFValeurs& f) { W<QCheckBox>(f, "PagesIndependantesCB")->click(); W<QToolButton>(f, "MajBtn")->click(); }},
+        {"name", [](TFValeurs& f) { W<QLineEdit>(f, "NomEdit")->setText("x"); f.NomEditExit(); }},
+        {"unit", [](TFValeurs& f) { W<QLineEdit>(f, "UniteEdit")->setText("m"); f.UniteEditExit(); }},
+    };
+    bool change = false;
+    for (const auto& [reglage, applique] : reglages) {
+        SCOPED_TRACE(reglage);
+        // The setting before was a change: New asks about it.
+        if (change)
+            NeSauvePas();
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        applique(*FValeurs);
+        EXPECT_FALSE(FValeurs->MajSimulation);
+        change = cadre->ChangementsNonSauves();
+        EXPECT_TRUE(change);
+    }
+}
+
 TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
 {
     TFValeurs& f = Ouvre(acqSimulation);
