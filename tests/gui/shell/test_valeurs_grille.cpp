@@ -650,7 +650,7 @@ TEST_F(Grilles, LigneSupplementaireDUneSimulation)
 // editor must open in column 1 of the new extra row.
 class EntreeNouvellePage : public Grilles, public ::testing::WithParamInterface<TgenreCalcul> {};
 
-// A number refreshes the whole table after the new page; a text constant does not.
+// A number or a text typed into the extra row adds a page that the other windows learn of.
 TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
 {
     const TgenreCalcul genre = GetParam();
@@ -670,6 +670,8 @@ TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
     else
         EXPECT_DOUBLE_EQ(tabPages[3]->ValeurConst[b->indexG], 5);
     EXPECT_TRUE(std::isnan(tabPages[3]->ValeurConst[a->indexG]));
+    // The other windows learn of the new page, whatever was typed.
+    EXPECT_TRUE(ecoute.recus.contains(MajAjoutPage));
     EXPECT_EQ(grille->currentIndex(), grille->model()->index(3, 0));
     EXPECT_NE(grille->indexWidget(grille->currentIndex()), nullptr);
 }
