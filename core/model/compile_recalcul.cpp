@@ -345,7 +345,10 @@ double LitDeltaSimulation(Tpage& page)
     } else {
         OrdonneReels(page.miniSimulation, page.maxiSimulation);
         pas = (page.maxiSimulation - page.miniSimulation) / n;
-        if (!(pas >= 1e-12)) {
+        // Only a step lost against the size of the bounds is no step: a window of picoseconds
+        // keeps its own step, an empty range gets one unit per row.
+        const double grandeur = std::max(std::fabs(page.miniSimulation), std::fabs(page.maxiSimulation));
+        if (!std::isfinite(pas) || !(pas > 1e-12 * grandeur)) {
             pas = 1;
             page.maxiSimulation = page.miniSimulation + n;
         }

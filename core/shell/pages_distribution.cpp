@@ -8,6 +8,7 @@
 #include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,6 +39,17 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
     // Nothing to distribute: the source pages must not go.
     if (distribuees == 0)
         return false;
+    // Just before the last source page goes, the document holds it and every page made: a
+    // distribution that would not fit is refused whole, rather than stopped halfway through with
+    // source pages and distributed pages mixed.
+    const qint64 pic = 1 + static_cast<qint64>(NbrePages) * distribuees;
+    if (pic > NbreMaxPages) {
+        AfficheErreur(QStringLiteral("The distribution needs %1 pages; a document holds at most %2.")
+                          .arg(pic)
+                          .arg(NbreMaxPages),
+                      0);
+        return false;
+    }
     // Among the experimental columns, where a read of the document saved puts it.
     const TcodeGrandeur C = AjouteGrandeurExpPlacee(QString::fromLatin1(nomGrandeurDistribuee), Variable);
     if (C == grandeurInconnue)
@@ -86,7 +98,8 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
         }
     }
     if (faites > 0) {
-        // Also after a stop at the page limit: the pages made are shown and to be saved.
+        // Also after a stop on a page that could not be made: the pages made are shown and to be
+        // saved.
         if (pageCourante < 1 || pageCourante > NbrePages)
             pageCourante = 1;
         // The pages made hold data only: their calculated quantities are worked out as a read

@@ -48,12 +48,16 @@ void PrefixeColonne(Tgrandeur& g, double maxi, bool uniteExigee)
         FixePrefixe(g, PuissanceAffichage(maxi, g.puissance));
 }
 
-// The prefix of one value shown alone: its own power of three, none when it has none.
+// The prefix of one value shown alone: its own power of three, none when it has none; corrected
+// by the unit's own power as in the tables, so that the unit shown takes a prefix.
 void PrefixeValeur(Tgrandeur& g, double valeur)
 {
     if (!std::isfinite(valeur) || valeur == 0)
         return;
-    FixePrefixe(g, static_cast<std::int8_t>(3 * std::floor(std::log10(std::abs(valeur)) / 3)));
+    int p = 3 * static_cast<int>(std::floor(std::log10(std::abs(valeur)) / 3));
+    if (p != 0 && g.puissance != 0)
+        p = 3 * static_cast<int>(std::floor((p + g.puissance) / 3.0)) - g.puissance;
+    FixePrefixe(g, static_cast<std::int8_t>(p));
 }
 
 } // namespace

@@ -105,7 +105,11 @@ void TFValeurs::AffSimulation()
     NommePas();
     if (Tgrandeur* delta = tabGrandeurs[cDeltaT])
         ui->DeltaLabel->setText(delta->nom);
-    if (Tgrandeur* frequence = tabGrandeurs[cFrequence])
+    // An exponential filling steps by a ratio: it has no sampling frequency to show.
+    Tgrandeur* frequence = tabGrandeurs[cFrequence];
+    if (simulationLog || !frequence)
+        ui->FreqEchLabel->clear();
+    else
         ui->FreqEchLabel->setText(QStringLiteral("Sampling: ") + frequence->formatNomEtUnite(1 / pas, false));
     const int precision = PrecisionBornesSimulation(page->maxiSimulation, pas);
     ui->MiniEdit->setText(FormatReelGeneral(page->miniSimulation, precision, 1));
@@ -167,6 +171,8 @@ void TFValeurs::CalculSimulation()
     AppliqueReglageSimulation(reglage, independantes);
     simulationLog = ui->LogBox->isChecked();
     MajSimulation = false;
+    // The settings and the rows they generate are saved with the pages.
+    modifDonnees = true;
     if (Recompiler) {
         CompileMemo();
     } else {
@@ -271,6 +277,7 @@ void TFValeurs::NomEditExit()
         return;
     }
     controle.nom = nom;
+    modifDonnees = true;
     ui->NomEdit->setModified(false);
     if (!simulationLog) {
         NommePas();
@@ -291,6 +298,7 @@ void TFValeurs::UniteEditExit()
     if (texte == controle.nomUnite())
         return;
     controle.AffecteNomUnite(texte);
+    modifDonnees = true;
     // An angle in degrees, not a degree of temperature (°C).
     if (texte.contains(QStringLiteral("°")) && controle.sansDim == tuDegre)
         ChangeAngle(true);

@@ -218,6 +218,15 @@ bool TmodeleParam::ValideCellule(int colonne, int ligne, const QString& texte)
         page.TexteConst[index] = texte;
         page.ValeurConst[index] = 0;
         Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, colonne));
+        // A text changes no value, but a page added must reach the other windows.
+        if (pageAjoutee) {
+            if (ConstantesCompletes(page)) {
+                f_.MajGridVariab = true;
+                RecalculP(page);
+                LieePageCourante();
+            }
+            EnvoieMaj(MajAjoutPage);
+        }
         return true;
     }
     bool manquait = false;

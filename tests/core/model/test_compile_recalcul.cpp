@@ -23,6 +23,8 @@ TEST_F(RecalculPage, SimulationStepAndRowCount)
         {"reversed ends are ordered", false, 10, 0, 10, 1, 10, 10},
         {"3 rows become 8", false, 0, 10, 3, 1.25, 8, 10},
         {"empty range", false, 5, 5, 10, 1, 10, 15},
+        {"a window of a tenth of a nanosecond keeps its step", false, 0, 1e-10, 256, 1e-10 / 256, 256, 1e-10},
+        {"a step of a millionth of the bounds", false, 1, 1 + 256e-6, 256, 1e-6, 256, 1 + 256e-6},
         {"logarithmic 1 to 1000", true, 1, 1000, 9, std::pow(10.0, 3.0 / 9), 9, 1000},
         {"logarithmic 1 to 1", true, 1, 1, 10, 1.01, 10, std::pow(1.01, 10)},
     };
@@ -36,7 +38,7 @@ TEST_F(RecalculPage, SimulationStepAndRowCount)
         page.miniSimulation = c.mini;
         page.maxiSimulation = c.maxi;
         page.EcritNmes(c.nmes);
-        EXPECT_NEAR(DeltaSimulation(page), c.pas, 1e-12);
+        EXPECT_NEAR(DeltaSimulation(page), c.pas, 1e-12 * c.pas);
         EXPECT_EQ(page.nmes(), c.nmesFinal);
         EXPECT_NEAR(page.maxiSimulation, c.maxiFinal, 1e-9);
     }

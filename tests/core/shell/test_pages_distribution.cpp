@@ -102,19 +102,24 @@ TEST_F(Distribution, LimiteDesPages)
     ASSERT_TRUE(DistribuePages(noms, {true}));
     EXPECT_EQ(NbrePages, 30);
 
-    // A 33rd page would be needed in the fourth repetition: what was made stays and is shown,
-    // the source page left and every quantity stay.
+    // A 33rd page would be needed in the fourth repetition (1 + 4·10 = 41 at the peak): the
+    // distribution is refused and said so, the document left whole.
     RazDocument();
     noms.clear();
     bus.codes.clear();
     modifDonnees = false;
+    utilisateur.erreurs.clear();
     Document(4, 10);
     EXPECT_FALSE(DistribuePages(noms, {true}));
-    EXPECT_EQ(NbrePages, NbreMaxPages);
-    EXPECT_EQ(tabPages[1]->CommentaireP, "old comment");
-    EXPECT_NE(IndexNom("u10"), grandeurInconnue);
-    EXPECT_EQ(bus.codes, std::vector<int>{MajAjoutPage});
-    EXPECT_TRUE(modifDonnees);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"The distribution needs 41 pages; a document holds at most 32."});
+    ASSERT_EQ(NbrePages, 4);
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(tabPages[p]->CommentaireP, "old comment") << p;
+        EXPECT_EQ(V(p, IndexNom("u10"), 2), 100.0 * p + 100 + 2) << p;
+    }
+    EXPECT_EQ(IndexNom("XXX"), grandeurInconnue);
+    EXPECT_TRUE(bus.codes.empty());
+    EXPECT_FALSE(modifDonnees);
 }
 
 TEST_F(Distribution, RienADistribuer)

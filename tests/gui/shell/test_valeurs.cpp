@@ -507,6 +507,80 @@ TEST_F(Valeurs, MiseAJourAppliqueLesCasesDeLaSimulation)
     EXPECT_FALSE(f.MajTimer->isActive());
 }
 
+// New > Simulation, bounds typed in the box and Update: a window of a tenth of a nanosecond keeps
+// its bounds and step; the sampling frequency shown is the inverse of the step, and an exponential
+// filling, stepping by a ratio, shows none.
+TEST_F(Valeurs, BornesFinesEtFrequenceDEchantillonnage)
+{
+    cadre->show();
+    Commande("NewSimulationItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    TFValeurs& f = *FValeurs;
+    const auto tape = [&f](const char* nom, const char* texte) {
+        auto* edit = W<QLineEdit>(f, nom);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texte);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    tape("NmesEdit", "256");
+    tape("MiniEdit", "0");
+    tape("MaxiEdit", "1E-10");
+    W<QToolButton>(f, "MajBtn")->click();
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.nmes(), 256);
+    EXPECT_DOUBLE_EQ(page.maxiSimulation, 1e-10);
+    EXPECT_DOUBLE_EQ(page.ValeurVar[0][1], 1e-10 / 256);
+    EXPECT_DOUBLE_EQ(page.ValeurVar[0][255], 255e-10 / 256);
+    EXPECT_EQ(W<QLineEdit>(f, "MaxiEdit")->text(), "1E-10");
+    // 256 rows over 0.1 ns: 2.56 THz.
+    EXPECT_EQ(W<QLabel>(f, "FreqEchLabel")->text(), "Sampling: f=2.560 THz");
+
+    W<QCheckBox>(f, "LogBox")->click();
+    tape("MiniEdit", "1");
+    tape("MaxiEdit", "1000");
+    W<QToolButton>(f, "MajBtn")->click();
+    ASSERT_TRUE(simulationLog);
+    EXPECT_NEAR(page.ValeurVar[0][1], std::pow(1000, 1.0 / 256), 1e-12);
+    EXPECT_EQ(W<QLabel>(f, "FreqEchLabel")->text(), "");
+}
+
+// Every setting of the control variable is saved with the document: once applied, New asks
+// whether to save it.
+TEST_F(Valeurs, LesReglagesDeLaSimulationSontDesChangements)
+{
+    cadre->show();
+    const std::pair<const char*, std::function<void(TFValeurs&)>> reglages[] = {
+        {"maximum", [](TFValeurs& f) { W<QLineEdit>(f, "MaxiEdit")->setText("5"); f.EditMinMaxExit(W<QLineEdit>(f, "MaxiEdit")); }},
+        {"points", [](TFValeurs& f) {
+             auto* nmes = W<QLineEdit>(f, "NmesEdit");
+             nmes->setFocus();
+             nmes->selectAll();
+             QTest::keyClicks(nmes, "100");
+             QTest::keyClick(nmes, Qt::Key_Return);
+         }},
+        {"exponential filling", [](TFValeurs& f) { W<QCheckBox>(f, "LogBox")->click(); W<QToolButton>(f, "MajBtn")->click(); }},
+        {"independent pages",
+         [](TFValeurs& f) { W<QCheckBox>(f, "PagesIndependantesCB")->click(); W<QToolButton>(f, "MajBtn")->click(); }},
+        {"name", [](TFValeurs& f) { W<QLineEdit>(f, "NomEdit")->setText("x"); f.NomEditExit(); }},
+        {"unit", [](TFValeurs& f) { W<QLineEdit>(f, "UniteEdit")->setText("m"); f.UniteEditExit(); }},
+    };
+    bool change = false;
+    for (const auto& [reglage, applique] : reglages) {
+        SCOPED_TRACE(reglage);
+        // The setting before was a change: New asks about it.
+        if (change)
+            NeSauvePas();
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        applique(*FValeurs);
+        EXPECT_FALSE(FValeurs->MajSimulation);
+        change = cadre->ChangementsNonSauves();
+        EXPECT_TRUE(change);
+    }
+}
+
 TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
 {
     TFValeurs& f = Ouvre(acqSimulation);

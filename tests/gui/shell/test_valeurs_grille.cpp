@@ -594,6 +594,37 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("g0\tu(g0)"));
 }
 
+// A global constant worked out in centimetres is shown, like the columns of the tables, with a
+// prefix that the unit takes: 0.005 cm as 50 µm, not as 5 times 10⁻⁵ m.
+TEST_F(Grilles, PrefixeDesConstantesGlobalesDansLUnite)
+{
+    Ajoute("t", Variable, g_experimentale, "s");
+    CreePages(1, 2);
+    TFValeurs& f = Ouvre("ParamSheet");
+    f.FixeLignesMemo({"g0 = 1"});
+    f.CompileMemo();
+    Tgrandeur* g0 = tabGrandeurs[IndexGrandeur("g0")];
+    ASSERT_NE(g0, nullptr);
+    g0->AffecteNomUnite("cm");
+    g0->UniteDonnee = false;
+    g0->FormatU = fFixed;
+    g0->PrecisionU = 2;
+    QTableView* glb = Controle<QTableView>(f, "GridParamGlb");
+    const std::tuple<double, const char*, const char*> cas[] = {
+        {0.005, "µm", "50.00"},
+        {0.25, "µm", "2500.00"},
+        {250, "cm", "250.00"},
+        {20000, "m", "200.00"},
+    };
+    for (const auto& [valeur, unite, texte] : cas) {
+        SCOPED_TRACE(valeur);
+        g0->valeurCourante = valeur;
+        f.TraceGridParam();
+        EXPECT_EQ(glb->model()->headerData(0, Qt::Horizontal, roleUnite).toString(), QString::fromUtf8(unite));
+        EXPECT_EQ(Cellule(glb, 0, 0), QString::fromUtf8(texte));
+    }
+}
+
 TEST_F(Grilles, LigneSupplementaireDUneSimulation)
 {
     Ajoute("x", Variable, g_experimentale);
@@ -619,7 +650,7 @@ TEST_F(Grilles, LigneSupplementaireDUneSimulation)
 // editor must open in column 1 of the new extra row.
 class EntreeNouvellePage : public Grilles, public ::testing::WithParamInterface<TgenreCalcul> {};
 
-// A number refreshes the whole table after the new page; a text constant does not.
+// A number or a text typed into the extra row adds a page that the other windows learn of.
 TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
 {
     const TgenreCalcul genre = GetParam();
@@ -639,6 +670,8 @@ TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
     else
         EXPECT_DOUBLE_EQ(tabPages[3]->ValeurConst[b->indexG], 5);
     EXPECT_TRUE(std::isnan(tabPages[3]->ValeurConst[a->indexG]));
+    // The other windows learn of the new page, whatever was typed.
+    EXPECT_TRUE(ecoute.recus.contains(MajAjoutPage));
     EXPECT_EQ(grille->currentIndex(), grille->model()->index(3, 0));
     EXPECT_NE(grille->indexWidget(grille->currentIndex()), nullptr);
 }
