@@ -201,6 +201,7 @@ void TechangeTexte::AjouteColonnesDonnees()
         }
     }
     int lignesLaissees = 0;
+    bool ecrit = false;
     Tpage* page = PageCouranteOuNul();
     if (cree && page) {
         for (int rang = 0; i < donnees.size(); ++i, ++rang) {
@@ -219,11 +220,20 @@ void TechangeTexte::AjouteColonnesDonnees()
                 if (index >= NbreGrandeurs || tabGrandeurs[index]->genreG != Variable)
                     continue;
                 TVecteur& colonne = page->ValeurVar[index];
-                if (static_cast<std::size_t>(rang) < colonne.size())
+                if (static_cast<std::size_t>(rang) < colonne.size()) {
                     colonne[static_cast<std::size_t>(rang)] =
                         conversions[static_cast<std::size_t>(c)].Convertit(TexteVersReel(ChampNombre(champs[c])));
+                    ecrit = true;
+                }
             }
         }
+    }
+    // A column of a quantity the page had may be overwritten: what is calculated from it
+    // follows, as after a row typed in.
+    if (ecrit) {
+        page->ModifiedP = true;
+        RecalculP(*page);
+        EnvoieMaj(MajValeur);
     }
     if (cree || change || commente)
         modifDonnees = true;
