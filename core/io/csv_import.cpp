@@ -579,6 +579,7 @@ void ChargeTableNouvelle(EtatImportCSV& e)
 void ChargeTablePage(EtatImportCSV& e)
 {
     std::array<TconversionFusion, maxColonnesCSV> conversions{};
+    int colonnesEntete = 0;
     e.colonneGrandeur.fill(grandeurInconnue);
     for (int j = 0; j < NbreVariabExp && j < maxColonnesCSV; ++j)
         e.colonneGrandeur[static_cast<std::size_t>(j)] = VariableExp(j);
@@ -630,6 +631,7 @@ void ChargeTablePage(EtatImportCSV& e)
         // The units and meanings lines, when there are: the first one is the units when the
         // names gave none.
         const int colonnes = e.nbreColonnes;
+        colonnesEntete = colonnes;
         for (int k = 0; k < 3; ++k) {
             LitChampsCSV(e);
             if (e.ligneValide || e.finDonnees)
@@ -659,7 +661,11 @@ void ChargeTablePage(EtatImportCSV& e)
     e.aSupprimer.clear();
     if (!AjoutePage())
         return;
-    ChargeLignes(e);
+    // Rows whose decimal comma is also the separator are read in pairs, as in a new document.
+    if (e.separateur == u',' && colonnesEntete > 0 && e.nbreColonnes >= 2 * colonnesEntete)
+        ChargeLignesVirgule(e, colonnesEntete);
+    else
+        ChargeLignes(e);
     Tpage& page = *tabPages[pageCourante];
     for (int j = 0; j < maxColonnesCSV; ++j) {
         const TconversionFusion& c = conversions[static_cast<std::size_t>(j)];

@@ -252,6 +252,15 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
     EXPECT_TRUE(utilisateur.messages.isEmpty());
 
     RazDocument();
+    // Added as a page, such a table is read in pairs too, then into the document's units.
+    ASSERT_TRUE(Importe("x (m),y (s)\r\n0,5,1,25\r\n"));
+    ASSERT_TRUE(Importe("y (ms),x (cm)\r\n1500,5,20,25\r\n-2,0,3,5\r\n", false));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeurs(Valeurs("x", 2), {0.2025, 0.035}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y", 2), {1.5005, -0.002}));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    RazDocument();
     // A line with fewer fields keeps its row, the cell it cannot fill missing, and the user hears
     // of it: no row is cut off silently.
     ASSERT_TRUE(Importe("t,x\r\n0,0,0,5\r\n0,1,1,25\r\n0,2,2\r\n0,3,3,5\r\n"));
