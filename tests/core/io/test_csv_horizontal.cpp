@@ -33,6 +33,14 @@ TEST_F(ImportHorizontal, TabulationsEtLignesDeCentCinquanteChamps)
     EXPECT_EQ(Valeurs("a").back(), 99);
     const std::vector<double> b = Valeurs("b");
     EXPECT_TRUE(MemesValeurs({b[0], b[1], b[2]}, {1, 2, manqueCSV}));
+
+    // Tabs with decimal commas, as a spreadsheet copies them: the commas are in the numbers.
+    RazDocument();
+    ASSERT_TRUE(ImporteLignes("U (V)\t1,5\t-2,25\t3\r\nI (mA)\t0,125\t4\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"U", "I"}));
+    EXPECT_EQ(Grandeur("I").nomUnite(), "mA");
+    EXPECT_TRUE(MemesValeurs(Valeurs("U"), {1.5, -2.25, 3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("I"), {0.125, 4, manqueCSV}));
 }
 
 TEST_F(ImportHorizontal, SansValeurRienNEstLu)
