@@ -39,11 +39,26 @@ bool ContientSeparateur(const QString& ligne)
     return ligne.contains(u';') || ligne.contains(u',') || ligne.contains(u'\t');
 }
 
-// ";" before "," before TAB; unchanged when the line holds none.
+// A line cut by tabs into two fields or more, without quotes that might hold a tab: its commas
+// are decimal ones, as in a spreadsheet's copy.
+bool LigneTabulee(const QString& ligne)
+{
+    if (ligne.contains(u'"'))
+        return false;
+    int pleins = 0;
+    for (const QStringView champ : QStringView(ligne).split(u'\t'))
+        pleins += champ.trimmed().isEmpty() ? 0 : 1;
+    return pleins >= 2;
+}
+
+// ";" before TAB before ","; unchanged when the line holds none. A comma goes before a tab that
+// does not cut the line into fields.
 void ChoisitSeparateurCSV(EtatImportCSV& e, const QString& ligne)
 {
     if (ligne.contains(u';'))
         e.separateur = u';';
+    else if (LigneTabulee(ligne))
+        e.separateur = u'\t';
     else if (ligne.contains(u','))
         e.separateur = u',';
     else if (ligne.contains(u'\t'))

@@ -68,6 +68,8 @@ TEST_F(ImportCSV, SeparateursFinsDeLigneEtCodages)
         {"semicolon, decimal commas", "a;b\r\n1,5;2\r\n3;4,25\r\n", {"a", "b"}, {2, 4.25}},
         {"comma, points", "a,b\r\n1.5,2\r\n3,4.25\r\n", {"a", "b"}, {2, 4.25}},
         {"tabs", "a\tb\r\n1.5\t2\r\n3\t4.25\r\n", {"a", "b"}, {2, 4.25}},
+        {"tabs, decimal commas, no names", "1,5\t2\r\n3\t4,25\r\n", {"t", "V2"}, {2, 4.25}},
+        {"tabs, decimal commas", "a\tb, c\r\n1,5\t2\r\n3\t4,25\r\n", {"a", "bc"}, {2, 4.25}},
         {"LF only", "a;b\n1;2\n3;4,25\n", {"a", "b"}, {2, 4.25}},
         {"CR only", "a;b\r1;2\r3;4,25\r", {"a", "b"}, {2, 4.25}},
         {"quoted numbers", "\"a\",\"b\"\r\n\"1,5\",\"2\"\r\n\"3\",\"4,25\"\r\n", {"a", "b"}, {2, 4.25}},
