@@ -30,7 +30,8 @@ void LitLigneHorizontale(Thorizontal& h)
     h.fin = h.fin || h.fichier.fin();
     if (h.fin)
         return;
-    h.liste.decoupe(h.fichier.litLigne(), h.separateur, false);
+    // A spreadsheet quotes the values that hold the separator, decimal commas among them.
+    h.liste.decoupe(h.fichier.litLigne(), h.separateur, true);
     h.nbre = std::min(h.liste.count(), maxColonnesCSV - 1);
     if (h.nbre == 0) {
         h.fin = true;

@@ -21,6 +21,13 @@ TEST_F(ImportHorizontal, UneVariableParLigne)
     EXPECT_EQ(tabPages[pageCourante]->nmes(), 3);
     EXPECT_TRUE(MemesValeurs(Valeurs("y"), {4.5, 5, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("V2b"), {7, manqueCSV, 9}));
+
+    // Values quoted because their decimal comma is the separator.
+    RazDocument();
+    ASSERT_TRUE(ImporteLignes("x (m),\"1,5\",\"-2,25\",3\r\ny,\"4\",5,\"6,5\"\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "y"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, -2.25, 3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y"), {4, 5, 6.5}));
 }
 
 TEST_F(ImportHorizontal, TabulationsEtLignesDeCentCinquanteChamps)
