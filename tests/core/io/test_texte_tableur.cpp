@@ -309,6 +309,13 @@ TEST_F(AjoutPage, LesColonnesCreentLeursGrandeursEtRemplissentLaPage)
     EXPECT_TRUE(std::isnan(V("w", 1)));
     EXPECT_TRUE(std::isnan(V("z", 2)));
     EXPECT_EQ(tabPages[1]->nmes(), 2);
+
+    // The "e" of a unit word is no exponent; the exponent of a number stays.
+    Texte({"p\tq", "1\t2E2", "7 sec\t1.5e-3 mole"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_DOUBLE_EQ(V("p", 1), 7);
+    EXPECT_DOUBLE_EQ(V("q", 0), 200);
+    EXPECT_DOUBLE_EQ(V("q", 1), 0.0015);
 }
 
 // A column of a quantity the document has comes in its own unit: the values are converted into
