@@ -30,7 +30,8 @@ void LitLigneHorizontale(Thorizontal& h)
     h.fin = h.fin || h.fichier.fin();
     if (h.fin)
         return;
-    h.liste.decoupe(h.fichier.litLigne(), h.separateur, false);
+    // A spreadsheet quotes the values that hold the separator, decimal commas among them.
+    h.liste.decoupe(h.fichier.litLigne(), h.separateur, true);
     h.nbre = std::min(h.liste.count(), maxColonnesCSV - 1);
     if (h.nbre == 0) {
         h.fin = true;
@@ -107,9 +108,16 @@ bool ImporteCSVhorizontal(const QString& NomFichier)
         ++n;
         ligne = h.fichier.litLigne().toString();
     }
+    // A line cut by tabs into a name and values is tab-separated, its commas being decimal ones.
+    const auto tabulee = [](const QString& l) {
+        int pleins = 0;
+        for (const QStringView champ : QStringView(l).split(u'\t'))
+            pleins += champ.trimmed().isEmpty() ? 0 : 1;
+        return pleins >= 2;
+    };
     if (ligne.contains(u';'))
         h.separateur = u';';
-    else if (ligne.contains(u'\t') && !ligne.contains(u','))
+    else if (tabulee(ligne))
         h.separateur = u'\t';
     if (!separe(ligne))
         n = 0; // one name and no value on each line: nothing to skip

@@ -39,11 +39,26 @@ bool ContientSeparateur(const QString& ligne)
     return ligne.contains(u';') || ligne.contains(u',') || ligne.contains(u'\t');
 }
 
-// ";" before "," before TAB; unchanged when the line holds none.
+// A line cut by tabs into two fields or more, without quotes that might hold a tab: its commas
+// are decimal ones, as in a spreadsheet's copy.
+bool LigneTabulee(const QString& ligne)
+{
+    if (ligne.contains(u'"'))
+        return false;
+    int pleins = 0;
+    for (const QStringView champ : QStringView(ligne).split(u'\t'))
+        pleins += champ.trimmed().isEmpty() ? 0 : 1;
+    return pleins >= 2;
+}
+
+// ";" before TAB before ","; unchanged when the line holds none. A comma goes before a tab that
+// does not cut the line into fields.
 void ChoisitSeparateurCSV(EtatImportCSV& e, const QString& ligne)
 {
     if (ligne.contains(u';'))
         e.separateur = u';';
+    else if (LigneTabulee(ligne))
+        e.separateur = u'\t';
     else if (ligne.contains(u','))
         e.separateur = u',';
     else if (ligne.contains(u'\t'))
@@ -579,6 +594,7 @@ void ChargeTableNouvelle(EtatImportCSV& e)
 void ChargeTablePage(EtatImportCSV& e)
 {
     std::array<TconversionFusion, maxColonnesCSV> conversions{};
+    int colonnesEntete = 0;
     e.colonneGrandeur.fill(grandeurInconnue);
     for (int j = 0; j < NbreVariabExp && j < maxColonnesCSV; ++j)
         e.colonneGrandeur[static_cast<std::size_t>(j)] = VariableExp(j);
@@ -630,6 +646,7 @@ void ChargeTablePage(EtatImportCSV& e)
         // The units and meanings lines, when there are: the first one is the units when the
         // names gave none.
         const int colonnes = e.nbreColonnes;
+        colonnesEntete = colonnes;
         for (int k = 0; k < 3; ++k) {
             LitChampsCSV(e);
             if (e.ligneValide || e.finDonnees)
@@ -659,7 +676,11 @@ void ChargeTablePage(EtatImportCSV& e)
     e.aSupprimer.clear();
     if (!AjoutePage())
         return;
-    ChargeLignes(e);
+    // Rows whose decimal comma is also the separator are read in pairs, as in a new document.
+    if (e.separateur == u',' && colonnesEntete > 0 && e.nbreColonnes >= 2 * colonnesEntete)
+        ChargeLignesVirgule(e, colonnesEntete);
+    else
+        ChargeLignes(e);
     Tpage& page = *tabPages[pageCourante];
     for (int j = 0; j < maxColonnesCSV; ++j) {
         const TconversionFusion& c = conversions[static_cast<std::size_t>(j)];

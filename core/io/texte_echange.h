@@ -59,7 +59,8 @@ public:
     void AjouteLignesDonnees();
     // The columns of donnees added to the current page: the header's tab lines give names, units
     // and meanings (a name the document does not know makes an experimental variable), its other
-    // lines memo comments; the rows fill the columns from row 0 when a variable was made. At most
+    // lines memo comments; the rows fill the columns from row 0 when a variable was made, and the
+    // page is then recalculated and the change announced. At most
     // 16 columns and as many rows as the page's columns hold are taken: what is left over is
     // dropped and the user is told. donnees is emptied.
     void AjouteColonnesDonnees();

@@ -22,15 +22,26 @@ Tpage* PageCouranteOuNul()
     return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
 }
 
-// The number characters of a field; the rest (blanks, units, letters) goes.
+// The number characters of a field; the rest (blanks, units, letters) goes. An "e" is an
+// exponent only after a digit and before a digit or a sign: the one of a unit ("sec", "deg")
+// goes with it.
 QString ChampNombre(const QString& champ)
 {
+    const auto chiffre = [&](qsizetype i) { return i >= 0 && i < champ.size() && champ[i].isDigit(); };
     QString s;
     s.reserve(champ.size());
-    for (const QChar c : champ)
-        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u',' || c == u'.' || c == u'E' ||
-            c == u'e')
+    for (qsizetype i = 0; i < champ.size(); ++i) {
+        const QChar c = champ[i];
+        if (c == u'E' || c == u'e') {
+            const bool apres = chiffre(i + 1) ||
+                               (i + 1 < champ.size() && (champ[i + 1] == u'+' || champ[i + 1] == u'-') && chiffre(i + 2));
+            const bool avant = chiffre(i - 1) || (i > 0 && (champ[i - 1] == u'.' || champ[i - 1] == u',') && chiffre(i - 2));
+            if (avant && apres)
+                s += c;
+        } else if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u',' || c == u'.') {
             s += c;
+        }
+    }
     return s;
 }
 
@@ -201,6 +212,7 @@ void TechangeTexte::AjouteColonnesDonnees()
         }
     }
     int lignesLaissees = 0;
+    bool ecrit = false;
     Tpage* page = PageCouranteOuNul();
     if (cree && page) {
         for (int rang = 0; i < donnees.size(); ++i, ++rang) {
@@ -219,11 +231,20 @@ void TechangeTexte::AjouteColonnesDonnees()
                 if (index >= NbreGrandeurs || tabGrandeurs[index]->genreG != Variable)
                     continue;
                 TVecteur& colonne = page->ValeurVar[index];
-                if (static_cast<std::size_t>(rang) < colonne.size())
+                if (static_cast<std::size_t>(rang) < colonne.size()) {
                     colonne[static_cast<std::size_t>(rang)] =
                         conversions[static_cast<std::size_t>(c)].Convertit(TexteVersReel(ChampNombre(champs[c])));
+                    ecrit = true;
+                }
             }
         }
+    }
+    // A column of a quantity the page had may be overwritten: what is calculated from it
+    // follows, as after a row typed in.
+    if (ecrit) {
+        page->ModifiedP = true;
+        RecalculP(*page);
+        EnvoieMaj(MajValeur);
     }
     if (cree || change || commente)
         modifDonnees = true;

@@ -21,6 +21,13 @@ TEST_F(ImportHorizontal, UneVariableParLigne)
     EXPECT_EQ(tabPages[pageCourante]->nmes(), 3);
     EXPECT_TRUE(MemesValeurs(Valeurs("y"), {4.5, 5, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("V2b"), {7, manqueCSV, 9}));
+
+    // Values quoted because their decimal comma is the separator.
+    RazDocument();
+    ASSERT_TRUE(ImporteLignes("x (m),\"1,5\",\"-2,25\",3\r\ny,\"4\",5,\"6,5\"\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "y"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, -2.25, 3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y"), {4, 5, 6.5}));
 }
 
 TEST_F(ImportHorizontal, TabulationsEtLignesDeCentCinquanteChamps)
@@ -33,6 +40,14 @@ TEST_F(ImportHorizontal, TabulationsEtLignesDeCentCinquanteChamps)
     EXPECT_EQ(Valeurs("a").back(), 99);
     const std::vector<double> b = Valeurs("b");
     EXPECT_TRUE(MemesValeurs({b[0], b[1], b[2]}, {1, 2, manqueCSV}));
+
+    // Tabs with decimal commas, as a spreadsheet copies them: the commas are in the numbers.
+    RazDocument();
+    ASSERT_TRUE(ImporteLignes("U (V)\t1,5\t-2,25\t3\r\nI (mA)\t0,125\t4\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"U", "I"}));
+    EXPECT_EQ(Grandeur("I").nomUnite(), "mA");
+    EXPECT_TRUE(MemesValeurs(Valeurs("U"), {1.5, -2.25, 3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("I"), {0.125, 4, manqueCSV}));
 }
 
 TEST_F(ImportHorizontal, SansValeurRienNEstLu)

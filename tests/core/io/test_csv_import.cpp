@@ -68,6 +68,8 @@ TEST_F(ImportCSV, SeparateursFinsDeLigneEtCodages)
         {"semicolon, decimal commas", "a;b\r\n1,5;2\r\n3;4,25\r\n", {"a", "b"}, {2, 4.25}},
         {"comma, points", "a,b\r\n1.5,2\r\n3,4.25\r\n", {"a", "b"}, {2, 4.25}},
         {"tabs", "a\tb\r\n1.5\t2\r\n3\t4.25\r\n", {"a", "b"}, {2, 4.25}},
+        {"tabs, decimal commas, no names", "1,5\t2\r\n3\t4,25\r\n", {"t", "V2"}, {2, 4.25}},
+        {"tabs, decimal commas", "a\tb, c\r\n1,5\t2\r\n3\t4,25\r\n", {"a", "bc"}, {2, 4.25}},
         {"LF only", "a;b\n1;2\n3;4,25\n", {"a", "b"}, {2, 4.25}},
         {"CR only", "a;b\r1;2\r3;4,25\r", {"a", "b"}, {2, 4.25}},
         {"quoted numbers", "\"a\",\"b\"\r\n\"1,5\",\"2\"\r\n\"3\",\"4,25\"\r\n", {"a", "b"}, {2, 4.25}},
@@ -249,6 +251,15 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
     ASSERT_TRUE(Importe("x,y\r\n0,5,1,25\r\n2,0,3,5\r\n"));
     EXPECT_TRUE(MemesValeurs(Valeurs("x"), {0.5, 2}));
     EXPECT_TRUE(MemesValeurs(Valeurs("y"), {1.25, 3.5}));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    RazDocument();
+    // Added as a page, such a table is read in pairs too, then into the document's units.
+    ASSERT_TRUE(Importe("x (m),y (s)\r\n0,5,1,25\r\n"));
+    ASSERT_TRUE(Importe("y (ms),x (cm)\r\n1500,5,20,25\r\n-2,0,3,5\r\n", false));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeurs(Valeurs("x", 2), {0.2025, 0.035}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y", 2), {1.5005, -0.002}));
     EXPECT_TRUE(utilisateur.messages.isEmpty());
 
     RazDocument();

@@ -7,6 +7,7 @@
 #include "io/textes_lecture.h"
 #include "texte_outils.h"
 
+#include "model/compile_expression.h"
 #include "model/compile_pages.h"
 #include "util/erreurs.h"
 #include "util/inifile.h"
@@ -308,6 +309,13 @@ TEST_F(AjoutPage, LesColonnesCreentLeursGrandeursEtRemplissentLaPage)
     EXPECT_TRUE(std::isnan(V("w", 1)));
     EXPECT_TRUE(std::isnan(V("z", 2)));
     EXPECT_EQ(tabPages[1]->nmes(), 2);
+
+    // The "e" of a unit word is no exponent; the exponent of a number stays.
+    Texte({"p\tq", "1\t2E2", "7 sec\t1.5e-3 mole"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_DOUBLE_EQ(V("p", 1), 7);
+    EXPECT_DOUBLE_EQ(V("q", 0), 200);
+    EXPECT_DOUBLE_EQ(V("q", 1), 0.0015);
 }
 
 // A column of a quantity the document has comes in its own unit: the values are converted into
@@ -350,6 +358,25 @@ TEST_F(AjoutPage, UneColonneDUneGrandeurConnueSeConvertitDansSonUnite)
     EXPECT_TRUE(vue.memo.isEmpty());
     EXPECT_FALSE(modifDonnees);
     EXPECT_TRUE(echange.donnees.isEmpty());
+}
+
+// A column that overwrites a quantity the page had brings what is calculated from it along: the
+// table and the graphs show no squares of the old positions.
+TEST_F(AjoutPage, UneColonneQuiRemplaceDesValeursRecalculeLaPage)
+{
+    DebutCompilation();
+    QString ligne = QStringLiteral("x2=x*x");
+    int pos = 0;
+    int lon = 0;
+    ASSERT_TRUE(CompileLigneMemo(ligne, pos, lon));
+    FinCompilation();
+    ASSERT_DOUBLE_EQ(V("x2", 1), 49);
+    Texte({"y\tx", "V\tcm", "1\t300", "2\t400"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_DOUBLE_EQ(V("x", 0), 3);
+    EXPECT_DOUBLE_EQ(V("x", 1), 4);
+    EXPECT_DOUBLE_EQ(V("x2", 0), 9);
+    EXPECT_DOUBLE_EQ(V("x2", 1), 16);
 }
 
 TEST_F(AjoutPage, LesColonnesEtLesLignesDeTropSontLaisseesEtDites)
