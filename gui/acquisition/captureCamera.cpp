@@ -54,6 +54,9 @@ void TVideoForm::closeEvent(QCloseEvent* evenement)
     ini.UpdateFile();
     if (WCamera->Active() && WCamera->State() == plateforme::EtatCamera::csRunning)
         ArreteCamera();
+    // A preview ends with the window; a recording keeps its "Stop", which hands the file over.
+    if (etat == ePreview)
+        SetEtat(eNone);
     QWidget::closeEvent(evenement);
 }
 

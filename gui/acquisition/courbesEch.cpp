@@ -13,9 +13,11 @@ namespace {
 
 const QString degre = QStringLiteral("°");
 
-QString Valeur5(double x)
+// All the digits a double holds: OK reads the fields back, so a shorter text would move the axis
+// each time the dialog is answered unchanged (1000.25 to 1000.75 became 1000.3 to 1000.8).
+QString TexteBorneEchelle(double x)
 {
-    return FormatReelGeneral(x, 5, 0);
+    return FormatReelGeneral(x, 15, 0);
 }
 
 } // namespace
@@ -46,10 +48,10 @@ void TEchelleBmpDlg::showEvent(QShowEvent* evenement)
 
 void TEchelleBmpDlg::FormActivate()
 {
-    ui->EditX->setText(Valeur5(echelle.MaxiX));
-    ui->EditY->setText(Valeur5(echelle.maxiY));
-    ui->EditX0->setText(Valeur5(echelle.MiniX));
-    ui->EditY0->setText(Valeur5(echelle.miniY));
+    ui->EditX->setText(TexteBorneEchelle(echelle.MaxiX));
+    ui->EditY->setText(TexteBorneEchelle(echelle.maxiY));
+    ui->EditX0->setText(TexteBorneEchelle(echelle.MiniX));
+    ui->EditY0->setText(TexteBorneEchelle(echelle.miniY));
     ui->logxcb->setChecked(echelle.echelleLogX);
     ui->logycb->setChecked(echelle.echelleLogY);
     const QSignalBlocker bloque(ui->PolaireCB);

@@ -398,6 +398,41 @@ TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
     EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
 }
 
+// The scale dialog shows the values in force so that OK without a change keeps them: an axis from
+// 1000.25 to 1000.75 shown with five digits came back as 1000.3 to 1000.8 (and 299792458 as
+// 299790000), every point then read off the shifted axis, and the settings stored it so.
+TEST_F(CourbesCadre, ScaleAnsweredUnchangedKeepsTheValuesTyped)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "EditX0")->setText("1000.25");
+        Controle<QLineEdit>(d, "EditX")->setText("1000.75");
+        Controle<QLineEdit>(d, "EditY0")->setText("0.000123456789");
+        Controle<QLineEdit>(d, "EditY")->setText("299792458");
+    });
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 200, 400)); // the origin
+    Clic(f, Ecran(f, 500, 100)); // halfway along x, at the end of y
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    auto* grille = Controle<QTableWidget>(f, "Grid");
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        EXPECT_EQ(f->mesure.echelle.MiniX, 1000.25);
+        EXPECT_EQ(f->mesure.echelle.MaxiX, 1000.75);
+        EXPECT_EQ(f->mesure.echelle.miniY, 0.000123456789);
+        EXPECT_EQ(f->mesure.echelle.maxiY, 299792458);
+        // x step 0.0001 (0.5 over 600 pixels), y step 1e5 (3e8 over 300 pixels).
+        ASSERT_EQ(grille->item(0, 0)->text(), "1000.25");
+        EXPECT_EQ(grille->item(1, 0)->text(), "1000.5");
+        EXPECT_EQ(grille->item(1, 1)->text(), "299800000");
+        QuandModal<TEchelleBmpDlg>([](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
+        Controle<QAbstractButton>(f, "EchelleBtn")->click();
+    }
+    f->close();
+    const TfichierIni ini(fichierIni);
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "MiniX", ""), "1000.25");
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "MaxiY", ""), "299792458");
+}
+
 // A logarithmic y box ticked before "Polar curve" hides it takes no part in the radius: the radius
 // runs from 0 at the origin to the typed end, 2 here (the end handle is 300 pixels above the
 // origin, so a point 150 pixels above it reads 1).

@@ -160,6 +160,17 @@ TEST_F(WebcamCadre, ClosingOrProcessingDuringARecording)
     f->FormActivate();
     EXPECT_EQ(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
     EXPECT_EQ(f->etat, ePreview);
+    // Closed during a preview: the preview has ended, and the window comes back idle, ready to
+    // record, rather than offering to stop a preview that no longer runs.
+    f->close();
+    EXPECT_NE(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
+    Controle<QToolButton>(ffmpegForm, "CaptureBtn")->click();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->etat, eNone);
+    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Preview"));
+    EXPECT_TRUE(ui.RecordBtn->isEnabled());
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    EXPECT_EQ(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
 
     // "Processing" during a recording ends it first, then opens the finished file.
