@@ -269,19 +269,35 @@ QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme
     return t;
 }
 
+namespace {
+
+// The number writer's NAN and INF are no Python names: the script would stop at its first list.
+QString NombreTextePython(const QString& valeur)
+{
+    if (valeur == QLatin1String("NAN"))
+        return QStringLiteral("np.nan");
+    if (valeur == QLatin1String("INF"))
+        return QStringLiteral("np.inf");
+    if (valeur == QLatin1String("-INF"))
+        return QStringLiteral("-np.inf");
+    return valeur;
+}
+
+} // namespace
+
 QStringList ListePython(const QString& nom, const QStringList& valeurs)
 {
     QStringList lignes;
     QString ligne = nom + QStringLiteral("List=[");
     for (qsizetype i = 0; i + 1 < valeurs.size(); ++i) {
-        ligne += valeurs[i] + u',';
+        ligne += NombreTextePython(valeurs[i]) + u',';
         if (i % 11 == 10) {
             lignes << ligne;
             ligne.clear();
         }
     }
     if (!valeurs.isEmpty())
-        ligne += valeurs.last();
+        ligne += NombreTextePython(valeurs.last());
     lignes << ligne + u']';
     lignes << nom + QStringLiteral("=np.array(") + nom + QStringLiteral("List)");
     return lignes;

@@ -90,5 +90,6 @@ QStringList ScriptPythonCourbes(const TmesureCourbes& m, const QString& NomX, co
                                 const QString& UniteX, const QString& UniteY);
 
 // One list of the Python scripts: name + "List=[", the values each followed by "," with a line
-// break after every eleventh, the last followed by "]"; an empty list when there is no value.
+// break after every eleventh, the last followed by "]"; an empty list when there is no value. A value
+// written NAN or INF (a scale that gives no number) becomes numpy's.
 QStringList ListePython(const QString& nom, const QStringList& valeurs);

@@ -1,6 +1,7 @@
 // The curve digitizing window reached from the main frame: a drawn picture loaded, the scale
 // dialog, points placed, moved and deleted with the mouse and keys, the automatic trace, and the
 // table handed over as a new document.
+#include "../../core/acquisition/python_numpy.h"
 #include "../quand_modal.h"
 #include "../shell/cadre_test.h"
 
@@ -351,6 +352,34 @@ TEST_F(CourbesCadre, OrthonormalAxesReadUpwards)
     EXPECT_EQ(grille->item(0, 1)->text(), "1.5");
     EXPECT_EQ(grille->item(1, 0)->text(), "1.5");
     EXPECT_EQ(grille->item(1, 1)->text(), "-0.5");
+}
+
+// The end of the x axis dragged onto the origin's column leaves the x values without a number:
+// the exported script still runs and gives numpy's NaN for them, the y values read as usual
+// (0 to 1 over the 300 pixels above the origin).
+TEST_F(CourbesCadre, PythonScriptRunsWhenTheScaleGivesNoNumber)
+{
+    const QString python = PythonAvecNumpy();
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 with numpy";
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "NomX")->setText("X");
+        Controle<QLineEdit>(d, "NomY")->setText("Y");
+    });
+    f->ImageMouseDown(Ecran(f, 800, 400), Qt::LeftButton);
+    f->ImageMouseUp(Ecran(f, 200, 400), Qt::LeftButton);
+    ASSERT_EQ(f->mesure.repere(TrepereCourbe::echelleX), QPointF(200, 400));
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 500, 250));
+    Clic(f, Ecran(f, 300, 350));
+    ASSERT_EQ(f->mesure.NbrePoints(), 2);
+    const QString chemin = dossier.filePath("courbe.py");
+    ASSERT_TRUE(f->ExportePython(chemin));
+    QFile script(chemin);
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("print(bool(np.isnan(X).all()), Y.tolist())\r\n");
+    script.close();
+    EXPECT_EQ(LanceScript(python, chemin), "True [0.5, 0.167]");
 }
 
 TEST_F(CourbesCadre, TheBoxOfTheAutomaticTraceStandsBesideItsButtonClearOfThePicture)
