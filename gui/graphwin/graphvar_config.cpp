@@ -66,13 +66,6 @@ void EnTete(int n, const QString& motCle)
     EcritEnTete(MarqueurSection, n, motCle);
 }
 
-// The integer part of x; 0 when it has none an integer can hold.
-int Tronque(double x)
-{
-    const double t = std::trunc(x);
-    return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int>(t) : 0;
-}
-
 // Lines that are read and left; the end of the file ends them.
 void SauteLignes(int n)
 {
@@ -232,6 +225,11 @@ void BornesCurseursAnimation(int n)
     }
 }
 
+int CentiemesEchelleVecteur()
+{
+    return ArrondiEntierBorne(echelleVecteur * 100);
+}
+
 void EtatAvantLectureConfig(TFgrapheVariab& fenetre)
 {
     Ui::TFgrapheVariab& ui = *fenetre.ui;
@@ -292,7 +290,7 @@ void EcritOptions(const TFgrapheVariab& fenetre, const TgrapheTav& G, const QStr
     EcritEntierLigne(G.indicateur != nullptr ? VueDocument().PositionIndicateur(G.indicateur) : -1);
     EcritBooleenLigne(G.FilDeFer);
     EcritBooleenLigne(fenetre.ui->IdentAction->isChecked());
-    EcritEntierLigne(Tronque(echelleVecteur * 100));
+    EcritEntierLigne(CentiemesEchelleVecteur());
     EcritBooleenLigne(prolongeAcceleration);
     EcritEntierLigne(ArrondiEntierBorne(gammaGris));
     EcritEntierLigne(G.PasPoint);

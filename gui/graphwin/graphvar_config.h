@@ -12,6 +12,9 @@ void EtatAvantLectureConfig(TFgrapheVariab& fenetre);
 // quantities as axes; a name that names nothing leaves index 127 and the world without one. No
 // curve setting keeps the sonogram mode, which only the spectrum makes.
 void LieAxesConfig(TgrapheTav& G);
+// The vector scale in the whole hundredths the options offer, as both documents keep it: rounded,
+// for a chosen 0.29 is a little less than 29 hundredths in binary.
+int CentiemesEchelleVecteur();
 // The slider of each animation parameter 0..n-1 spans the steps of its parameter.
 void BornesCurseursAnimation(int n);
 

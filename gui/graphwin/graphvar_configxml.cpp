@@ -167,9 +167,7 @@ void EcritOptionsSupplementXML(QXmlStreamWriter& ANode, const TFgrapheVariab& fe
     entier("Indicateur", G.indicateur != nullptr ? VueDocument().PositionIndicateur(G.indicateur) : -1, -1);
     booleen("Identification", fenetre.ui->IdentAction->isChecked());
     // As the native block keeps them: the vector scale in hundredths, the contrast rounded.
-    const double echelle = std::trunc(echelleVecteur * 100);
-    entier("EchelleVecteur", echelle >= -2147483648.0 && echelle <= 2147483647.0 ? static_cast<int>(echelle) : 0,
-           6);
+    entier("EchelleVecteur", CentiemesEchelleVecteur(), 6);
     entier("GammaGris", ArrondiEntierBorne(gammaGris), 1);
     entier("PasPoint", G.PasPoint, 1);
     booleen("OrigineEquaDiff", avecOrigineEquaDiff);

@@ -243,6 +243,21 @@ TEST_F(ConfigGraphe, DesOptionsCourtesLaissentLesReglagesQuElleNeDisentPas)
     }
 }
 
+// The vector scale is chosen in whole hundredths; each one comes back as it was chosen, even
+// those whose product by 100 falls just short of the integer in binary (0.29 * 100 < 29).
+TEST_F(ConfigGraphe, LEchelleDesVecteursRevientAuCentiemeChoisi)
+{
+    for (const int centiemes : {1, 6, 29, 57, 58, 100}) {
+        SCOPED_TRACE(centiemes);
+        NouvelleFenetre();
+        echelleVecteur = centiemes / 100.0;
+        const QStringList lignes = Ecrit();
+        echelleVecteur = 0.5;
+        Lit(lignes);
+        EXPECT_EQ(echelleVecteur, centiemes / 100.0);
+    }
+}
+
 TEST_F(ConfigGraphe, LesMarqueursVontALeurPageEtLesAutresSontLusPuisLaisses)
 {
     QStringList marqueur = {"1.5", "2", "7", "10", "20", "1", "0", "0", "pH", "0"};

@@ -125,6 +125,20 @@ TEST_F(ConfigGrapheXML, LElementRelutDonneLeMemeTexte)
     EXPECT_FALSE(G(1).useDefaut);
 }
 
+// The default scale is not written; the others come back as chosen.
+TEST_F(ConfigGrapheXML, LEchelleDesVecteursRevientAuCentiemeChoisi)
+{
+    for (const int centiemes : {1, 29, 57, 58, 100}) {
+        SCOPED_TRACE(centiemes);
+        NouvelleFenetre();
+        echelleVecteur = centiemes / 100.0;
+        const QString ecrit = EcritXML(*fenetre);
+        echelleVecteur = 0.5;
+        LitXML(*fenetre, ecrit);
+        EXPECT_EQ(echelleVecteur, centiemes / 100.0);
+    }
+}
+
 TEST_F(ConfigGrapheXML, LesElementsSeLisentParLeurNom)
 {
     NbrePages = NbreMaxPages;
