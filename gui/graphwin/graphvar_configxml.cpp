@@ -151,7 +151,7 @@ void LitEchelle(QXmlStreamReader& ANode, TlectureXML& l, QStringView nom)
 // ---- What the native block holds beyond the reduced form
 
 // The options of the native block that the reduced form had no room for; each is written only
-// when it is not the program's start value, which a reader that finds none leaves as it is.
+// when it is not the program's start value, which the reader gives back to those no preference holds.
 void EcritOptionsSupplementXML(QXmlStreamWriter& ANode, const TFgrapheVariab& fenetre, const TgrapheTav& G)
 {
     const auto entier = [&ANode](const char* nom, int valeur, int defaut) {
@@ -786,6 +786,12 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
 void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
 {
     EtatAvantLectureConfig(*this);
+    // The element leaves out these options at their start value: a document read after another
+    // takes that value back, as it would in a program just started.
+    echelleVecteur = 0.06;
+    gammaGris = 1;
+    avecOrigineEquaDiff = false;
+    vecteurPointSelectionne = false;
     for (int g = 1; g <= 3; ++g) {
         TgrapheTav& Gg = *Graphes[static_cast<std::size_t>(g)];
         for (int i = 1; i <= maxOrdonnee; ++i) {

@@ -18,6 +18,7 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "reglages/options_reglages.h"
 #include "platform/boitecouleur.h"
 #include "shell/modif.h"
 #include "shell/selpage.h"
@@ -1661,3 +1662,36 @@ TEST_F(ReouvertureProgramme, TheXmlFormKeepsWhatTheNativeFormKeeps)
     ReglagesGrapheParDefaut();
 }
 
+// An XML document leaves out the graph options at their start value: opened after a document
+// that held other values, it shows the start values, as the program just started shows it.
+TEST_F(ReouvertureProgramme, AnXmlDocumentOpenedAfterAnotherTakesBackTheOptionsItLeftOut)
+{
+    Ouvre(Series());
+    AttendDessin();
+    ReglagesGrapheParDefaut();
+    echelleVecteur = 0.06;
+    gammaGris = 1;
+    avecOrigineEquaDiff = false;
+    vecteurPointSelectionne = false;
+    const QString xml = Chemin("depart.txml");
+    EnregistreSous(xml, filtreXml);
+    ASSERT_FALSE(Octets(xml).contains("EchelleVecteur"));
+
+    echelleVecteur = 0.29;
+    gammaGris = 2;
+    avecOrigineEquaDiff = true;
+    vecteurPointSelectionne = true;
+    const QString autre = Chemin("autre.tw3");
+    EnregistreSous(autre);
+    Redemarre();
+    Ouvre(autre);
+    ASSERT_DOUBLE_EQ(echelleVecteur, 0.29);
+    Ouvre(xml);
+    ASSERT_NE(FgrapheVariab, nullptr);
+    EXPECT_DOUBLE_EQ(echelleVecteur, 0.06);
+    EXPECT_DOUBLE_EQ(gammaGris, 1.0);
+    EXPECT_FALSE(avecOrigineEquaDiff);
+    EXPECT_FALSE(vecteurPointSelectionne);
+    EXPECT_FALSE(modifDonnees);
+    ReglagesGrapheParDefaut();
+}
