@@ -260,17 +260,23 @@ void TfgrapheParam::Reconstruit(bool garderModele)
     Redessine();
 }
 
-TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
+TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages(const QStringList* constantesRetenues)
 {
     TresultatsPages r;
+    std::vector<TcodeGrandeur> constantes;
+    for (int i = 0; i < NbreConst; ++i) {
+        const TcodeGrandeur c = indexConst[static_cast<std::size_t>(i)];
+        const Tgrandeur* g = tabGrandeurs[c];
+        if (g != nullptr && (constantesRetenues == nullptr || constantesRetenues->contains(g->nom)))
+            constantes.push_back(c);
+    }
     const int np = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
     for (int k = 1; k <= np; ++k)
         if (const Tgrandeur* g = tabParametres[ParamNormal][k])
             r.noms << g->nom;
     // A constant renamed leaves its values but not the model text that names it.
-    for (int i = 0; i < NbreConst; ++i)
-        if (const Tgrandeur* g = tabGrandeurs[indexConst[static_cast<std::size_t>(i)]])
-            r.noms << g->nom;
+    for (const TcodeGrandeur c : constantes)
+        r.noms << tabGrandeurs[c]->nom;
     const auto ajoute = [&r](double x) { r.valeurs.push_back(std::bit_cast<std::uint64_t>(x)); };
     for (int p = 1; p <= NbrePages; ++p) {
         const Tpage* page = tabPages[p].get();
@@ -283,8 +289,7 @@ TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
             ajoute(page->incertParam[k]);
             ajoute(page->incert95Param[k]);
         }
-        for (int i = 0; i < NbreConst; ++i) {
-            const auto c = static_cast<std::size_t>(indexConst[static_cast<std::size_t>(i)]);
+        for (const TcodeGrandeur c : constantes) {
             ajoute(page->ValeurConst[c]);
             ajoute(page->IncertConst[c]);
         }
@@ -368,7 +373,9 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
 // to see it go and a save no longer keeps it.
 void TfgrapheParam::LacheAjustement(const QString& cause)
 {
-    if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) && ResultatsPages() == resultatsPagesEvalues) {
+    // A constant made since (parameters saved as constants) is none the fit stood on.
+    if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) &&
+        ResultatsPages(&resultatsPagesEvalues.noms) == resultatsPagesEvalues) {
         MajBoutonsGrandeurs();
         // The page models may have been compiled or their units worked out since: the units
         // the global models give their parameters follow them.

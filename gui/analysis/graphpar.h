@@ -186,7 +186,8 @@ public:
         std::vector<std::uint64_t> valeurs;
         bool operator==(const TresultatsPages&) const = default;
     };
-    static TresultatsPages ResultatsPages();
+    // constantesRetenues: the constants of these names only, when given.
+    static TresultatsPages ResultatsPages(const QStringList* constantesRetenues = nullptr);
     TresultatsPages resultatsPagesEvalues;
     // What moved under the fit since it was evaluated, said as the user sees it, for a notice
     // that tells only that the expressions were compiled (after a merge, say).

@@ -2921,6 +2921,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "saveastyped parampages unitback"},
     // A fit's uncertainty whose 15 digits end on a half at the 13th: read back as saved.
     {Tdocument::ajuste, "fitline parammodel saveparam paste unitback reopen animtime fitline next", 6822},
+    // Page parameters saved as constants, then the next page shown (its own model fitted): the
+    // new constants are none the parameter graph's fit stood on, which Save keeps writing.
+    {Tdocument::ajuste, "independent saveparam next"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
